@@ -1,0 +1,43 @@
+// Byte sources a module is loaded from: an embedded resource, a block of memory or a file.
+// Each reader is a table of four operations over the shared reader state.
+#pragma once
+
+#include <cstdint>
+
+namespace qor {
+
+constexpr int32_t SeekFromStart = 0;
+constexpr int32_t SeekFromCurrent = 1;
+
+// One source at a time. For the in-memory readers sourcePosition stays within
+// 0..sourceSize.
+struct ReaderState {
+    int32_t sourceSize;
+    int32_t sourcePosition;
+    const uint8_t* sourceData;
+    intptr_t sourceHandle;  // resource: the ResourceTable; file: the descriptor
+};
+
+struct SourceReader {
+    void (*open)(ReaderState& state, uintptr_t source);
+    void (*close)(ReaderState& state);
+    uint32_t (*read)(ReaderState& state, void* destination, uint32_t count);
+    int32_t (*seek)(ReaderState& state, int32_t offset, int32_t mode);
+};
+
+// The reader that the loader reads through: a copy of one of the three tables, and its state.
+struct ActiveReader {
+    SourceReader operations;
+    ReaderState state;
+
+    uint32_t Read(void* destination, uint32_t count) {
+        return operations.read(state, destination, count);
+    }
+    int32_t Seek(int32_t offset, int32_t mode) { return operations.seek(state, offset, mode); }
+};
+
+extern const SourceReader ResourceReader;
+extern const SourceReader MemoryReader;
+extern const SourceReader FileReader;
+
+}  // namespace qor

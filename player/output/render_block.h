@@ -1,0 +1,13 @@
+// Renders ring block writeBlock: ticks and mixing into the float area, then 16-bit PCM.
+#pragma once
+
+#include "player/output/player_state.h"
+
+namespace qor {
+
+void RenderBlock(Player& player);
+
+// Rounds half to even and saturates to -32768..32767.
+int16_t ConvertSample(float value);
+
+}  // namespace qor

@@ -1,0 +1,18 @@
+// The sequencer: one call per tick, reading rows on tick 0 and running the per-tick
+// effects on the others.
+#pragma once
+
+#include "player/module/module.h"
+#include "player/sequencer/channel_state.h"
+
+namespace qor {
+
+void AdvanceTick(Module& module, SequencerState& state);
+
+// Tick 0: applies every cell of the current row to its channel.
+void ProcessRow(Module& module, SequencerState& state);
+
+// Ticks after the first: the per-tick half of every effect.
+void UpdateEffects(Module& module, SequencerState& state);
+
+}  // namespace qor
