@@ -5,7 +5,9 @@ namespace qor {
 const Instrument dummyInstrument{};
 Sample dummySample{};
 
-void SetTempo(Module& module, uint32_t bpm) { module.samplesPerTick = 110250u / bpm; }
+void SetTempo(Module& module, uint32_t bpm) {
+    module.samplesPerTick = 110250u / bpm;
+}
 
 namespace {
 

@@ -21,11 +21,11 @@ constexpr int BlockFloats = BlockFrames * 2;
 struct Player {
     AudioDevice* outputDevice = nullptr;  // the device this player streams to
     bool deviceOpen = false;
-    int16_t* ring = nullptr;              // RingFrames stereo frames; null while none exists
-    float* mixArea = nullptr;             // 16-byte aligned, RingFrames stereo float frames
-    void* mixAllocation = nullptr;        // the allocation mixArea was carved from
-    Module* currentModule = nullptr;      // owning
-    Module* renderModule = nullptr;       // what RenderBlock renders; not owning
+    int16_t* ring = nullptr;          // RingFrames stereo frames; null while none exists
+    float* mixArea = nullptr;         // 16-byte aligned, RingFrames stereo float frames
+    void* mixAllocation = nullptr;    // the allocation mixArea was carved from
+    Module* currentModule = nullptr;  // owning
+    Module* renderModule = nullptr;   // what RenderBlock renders; not owning
     int32_t writeBlock = 0;
     std::atomic<int32_t> aliveCount{0};
     std::atomic<int32_t> stopRequest{0};

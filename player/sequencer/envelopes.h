@@ -7,10 +7,9 @@
 namespace qor {
 
 // One step of an envelope; called only when its EnvelopeOn bit is set and it is not done.
-void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type,
-                  uint8_t pointCount, const EnvelopePoint* points, uint8_t loopEnd,
-                  uint8_t loopStart, uint8_t sustain, int32_t& output, int32_t& value,
-                  uint8_t& done, int32_t& step, uint8_t updateBit);
+void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type, uint8_t pointCount,
+                  const EnvelopePoint* points, uint8_t loopEnd, uint8_t loopStart, uint8_t sustain,
+                  int32_t& output, int32_t& value, uint8_t& done, int32_t& step, uint8_t updateBit);
 
 // The envelope work of one tick for both envelopes (each only when on and not done).
 // On a row's first tick, firstTick also silences a released note without a volume envelope.

@@ -1,0 +1,13 @@
+// Placeholder until this mode is built.
+#include <cstdio>
+
+#include "tools/xmrender/modes.h"
+
+namespace qor {
+
+int PrintTrace(const ModuleOrigin&, uint64_t) {
+    std::fputs("xmrender: this mode is not built yet\n", stderr);
+    return 2;
+}
+
+}  // namespace qor
