@@ -1,0 +1,60 @@
+// What the handler of one effect works on: one channel with its cell, instrument and sample.
+#pragma once
+
+#include <cstdint>
+
+#include "player/module/module.h"
+#include "player/sequencer/channel_state.h"
+
+namespace qor {
+
+// Effect numbers as the cells store them: 0..9 for effects 0 to 9, 10..35 for A to Z.
+constexpr int EffectCount = 36;
+
+constexpr uint8_t HighNibble(uint8_t value) {
+    return value >> 4;
+}
+constexpr uint8_t LowNibble(uint8_t value) {
+    return value & 0x0F;
+}
+
+// A parameter memory takes a value only when it is not 0.
+constexpr void RememberNonZero(uint8_t& memory, uint8_t value) {
+    if (value != 0) memory = value;
+}
+
+// Periods and pannings that the music lets slide without a bound stop at +-2^30: far past
+// anything audible, and an offset added to them can never overflow.
+constexpr int32_t SlideLimit = 1 << 30;
+
+constexpr int32_t UnboundedSlide(int32_t value, int32_t change) {
+    const int64_t sum = static_cast<int64_t>(value) + change;
+    if (sum > SlideLimit) return SlideLimit;
+    if (sum < -SlideLimit) return -SlideLimit;
+    return static_cast<int32_t>(sum);
+}
+
+// One channel on a row's first tick.
+struct RowChannel {
+    Module& module;
+    Channel& channel;
+    const Cell& cell;
+    const Instrument& instrument;
+    Sample& sample;
+    // Set by a position jump earlier in the row; a later pattern break keeps its order.
+    bool& orderJump;
+    // The channel's values before the row changed them, restored by a note delay.
+    int32_t savedVolume;
+    int32_t savedPeriod;
+    int32_t savedPanning;
+};
+
+// One channel on a tick after the row's first.
+struct TickChannel {
+    Module& module;
+    Channel& channel;
+    const Cell& cell;
+    const Sample& sample;
+};
+
+}  // namespace qor

@@ -1,0 +1,86 @@
+// A row's first tick: every cell acts on its channel, in channel order, so that a later
+// channel's jump or break overrides an earlier one's.
+#include "player/sequencer/effect_helpers.h"
+#include "player/sequencer/envelopes.h"
+#include "player/sequencer/instrument_lookup.h"
+#include "player/sequencer/pattern_rows.h"
+#include "player/sequencer/tick0_effects.h"
+#include "player/sequencer/tick_driver.h"
+#include "player/sequencer/voice_update.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int TonePortamentoEffect = 3;
+constexpr int TonePortamentoVolumeSlideEffect = 5;
+constexpr int TremoloEffect = 7;
+constexpr int KeyOffEffect = 20;
+
+bool HasNote(const Cell& cell) {
+    return cell.note != 0 && cell.note != NoteKeyOff;
+}
+
+// The period of a cell's note with the sample's relative note and finetune.
+void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Module& module,
+              bool tonePortamento) {
+    channel.realNote = static_cast<uint8_t>(cell.note + sample.relativeNote - 1);
+    if ((module.flags & ModuleLinearFrequencies) != 0) {
+        channel.notePeriod = 7680 - 64 * channel.realNote - sample.finetune / 2;
+    } else {
+        channel.notePeriod = NotePeriod(channel.realNote, sample.finetune);
+    }
+    if (!tonePortamento) channel.period = channel.notePeriod;
+    channel.updateFlags = UpdateTrigger;
+}
+
+void ProcessCell(Module& module, SequencerState& state, Channel& channel, const Cell& cell,
+                 bool& orderJump) {
+    // A tone portamento slides to the cell's note: the channel keeps its note and instrument.
+    const bool tonePortamento =
+        cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect;
+    if (cell.instrument != 0 && !tonePortamento) channel.instrumentIndex = cell.instrument - 1;
+    if (HasNote(cell) && !tonePortamento) channel.note = cell.note - 1;
+    const InstrumentSelection selection = SelectInstrument(module, channel);
+    RowChannel row{
+        module,    channel,        cell,           *selection.instrument, *selection.sample,
+        orderJump, channel.volume, channel.period, channel.panning};
+
+    // The last tremolo offset stays in the volume when the tremolo ends.
+    if (channel.lastEffect == TremoloEffect && cell.effect != TremoloEffect) {
+        channel.volume += channel.volumeDelta;
+    }
+    channel.lastEffect = cell.effect;
+    channel.volumeDelta = 0;
+    channel.updateFlags = 0;
+    if (HasNote(cell)) ReadNote(channel, cell, row.sample, module, tonePortamento);
+    channel.periodDelta = 0;
+    channel.updateFlags |= UpdateFrequency | UpdateVolume;
+    if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
+    if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
+    if (cell.note == NoteKeyOff || cell.effect == KeyOffEffect) channel.keyReleased = 1;
+    StepEnvelopes(channel, row.instrument, true);
+    if (channel.keyReleased != 0) {
+        ApplyFadeout(channel, row.instrument);
+        channel.updateFlags |= UpdateVolume;
+    }
+    ApplyRowEffect(row);
+    ApplyAutoVibrato(channel, row.instrument);
+    UpdateVoice(channel, row.sample, module, state.voices);
+}
+
+}  // namespace
+
+void ProcessRow(Module& module, SequencerState& state) {
+    module.nextOrder = -1;
+    module.nextRow = -1;
+    bool orderJump = false;
+    const Cell* cells = CurrentRowCells(module);
+    if (cells == nullptr) return;
+    const int channels = ProcessedChannelCount(module);
+    for (int i = 0; i < channels; ++i) {
+        ProcessCell(module, state, state.channels[i], cells[i], orderJump);
+    }
+}
+
+}  // namespace qor

@@ -1,0 +1,206 @@
+// One handler per effect number; the parameter memories take a value only when it is not 0.
+#include "player/sequencer/tick0_effects.h"
+
+#include <algorithm>
+
+#include "player/sequencer/effect_helpers.h"
+
+namespace qor {
+
+namespace {
+
+using RowEffect = void (*)(RowChannel&);
+
+void NoEffect(RowChannel&) {}
+
+void PortamentoUp(RowChannel& row) {
+    RememberNonZero(row.channel.portaUpMemory, row.cell.parameter);
+}
+
+void PortamentoDown(RowChannel& row) {
+    RememberNonZero(row.channel.portaDownMemory, row.cell.parameter);
+}
+
+// Slides towards the note period without retriggering; the auto-vibrato step sets the
+// frequency bit again, so the voice still follows the period.
+void StartTonePortamento(Channel& channel) {
+    channel.portaTargetPeriod = channel.notePeriod;
+    channel.updateFlags &= ~(UpdateFrequency | UpdateTrigger);
+}
+
+void TonePortamento(RowChannel& row) {
+    RememberNonZero(row.channel.portaSpeed, row.cell.parameter);
+    StartTonePortamento(row.channel);
+}
+
+void Vibrato(RowChannel& row) {
+    RememberNonZero(row.channel.vibratoSpeed, HighNibble(row.cell.parameter));
+    RememberNonZero(row.channel.vibratoDepth, LowNibble(row.cell.parameter));
+    ApplyVibrato(row.channel);
+}
+
+void TonePortamentoVolumeSlide(RowChannel& row) {
+    RememberNonZero(row.channel.volumeSlideMemory, row.cell.parameter);
+    StartTonePortamento(row.channel);
+}
+
+void VibratoVolumeSlide(RowChannel& row) {
+    RememberNonZero(row.channel.volumeSlideMemory, row.cell.parameter);
+    ApplyVibrato(row.channel);
+}
+
+void Tremolo(RowChannel& row) {
+    RememberNonZero(row.channel.tremoloSpeed, HighNibble(row.cell.parameter));
+    RememberNonZero(row.channel.tremoloDepth, LowNibble(row.cell.parameter));
+}
+
+void SetPanning(RowChannel& row) {
+    row.channel.panning = row.cell.parameter;
+    row.channel.updateFlags |= UpdatePanning;
+}
+
+// An offset inside the played region waits in the voice for its next trigger; one at or
+// past the loop end stops this row's trigger and sends a sounding voice back to its start.
+void SampleOffset(RowChannel& row) {
+    Channel& channel = row.channel;
+    if (row.cell.parameter != 0) channel.sampleOffsetMemory = row.cell.parameter;
+    const uint32_t offset = static_cast<uint32_t>(channel.sampleOffsetMemory) * 256u;
+    if (offset < row.sample.loopStart + row.sample.loopLength) {
+        channel.voice->startOffset = static_cast<int32_t>(offset);
+    } else {
+        channel.updateFlags &= ~UpdateTrigger;
+        channel.updateFlags |= UpdateRewind;
+    }
+}
+
+void VolumeSlide(RowChannel& row) {
+    RememberNonZero(row.channel.volumeSlideMemory, row.cell.parameter);
+}
+
+void PositionJump(RowChannel& row) {
+    Module& module = row.module;
+    module.nextRow = 0;
+    module.nextOrder = row.cell.parameter >= module.songLength ? 0 : row.cell.parameter;
+    row.orderJump = true;
+}
+
+void SetVolume(RowChannel& row) {
+    row.channel.volume = row.cell.parameter;
+    row.channel.updateFlags |= UpdateVolume;
+}
+
+void PatternBreak(RowChannel& row) {
+    Module& module = row.module;
+    const int target = 10 * HighNibble(row.cell.parameter) + LowNibble(row.cell.parameter);
+    module.nextRow = target > 63 ? 0 : target;
+    if (!row.orderJump) module.nextOrder = module.orderPosition + 1;
+    if (module.nextOrder >= module.songLength) module.nextOrder = 0;
+}
+
+void SpeedOrTempo(RowChannel& row) {
+    const uint8_t value = row.cell.parameter;
+    if (value < 32) {
+        row.module.speed = value;
+    } else {
+        SetTempo(row.module, value);
+    }
+}
+
+void GlobalVolume(RowChannel& row) {
+    row.module.globalVolume = std::min<int32_t>(row.cell.parameter, 64);
+    row.channel.updateFlags |= UpdateVolume;
+}
+
+void GlobalVolumeSlide(RowChannel& row) {
+    RememberNonZero(row.module.globalVolumeSlideMemory, row.cell.parameter);
+}
+
+void EnvelopePosition(RowChannel& row) {
+    SetVolumeEnvelopePosition(row.channel, row.instrument, row.cell.parameter);
+}
+
+void PanningSlide(RowChannel& row) {
+    if (row.cell.parameter == 0) return;
+    row.channel.panningSlideMemory = row.cell.parameter;
+    row.channel.updateFlags |= UpdatePanning;
+}
+
+void MultiRetrig(RowChannel& row) {
+    if (row.cell.parameter == 0) return;
+    row.channel.retrigVolumeAction = HighNibble(row.cell.parameter);
+    row.channel.retrigInterval = LowNibble(row.cell.parameter);
+}
+
+void Tremor(RowChannel& row) {
+    if (row.cell.parameter != 0) {
+        row.channel.tremorOn = HighNibble(row.cell.parameter) + 1;
+        row.channel.tremorOff = LowNibble(row.cell.parameter) + 1;
+    }
+    ApplyTremor(row.channel);
+}
+
+// X1y and X2y: extra fine portamentos, one period unit per step, without a bound.
+void ExtraFinePortamento(RowChannel& row) {
+    Channel& channel = row.channel;
+    const uint8_t value = LowNibble(row.cell.parameter);
+    switch (HighNibble(row.cell.parameter)) {
+        case 1:
+            RememberNonZero(channel.extraFineUpMemory, value);
+            channel.period = UnboundedSlide(channel.period, -channel.extraFineUpMemory);
+            break;
+        case 2:
+            RememberNonZero(channel.extraFineDownMemory, value);
+            channel.period = UnboundedSlide(channel.period, channel.extraFineDownMemory);
+            break;
+        default:
+            break;
+    }
+}
+
+// Index: the effect number. Key-off (K) acts with the row's key-off, before the envelopes.
+constexpr RowEffect RowEffects[EffectCount] = {
+    NoEffect,                   // 0 arpeggio
+    PortamentoUp,               // 1
+    PortamentoDown,             // 2
+    TonePortamento,             // 3
+    Vibrato,                    // 4
+    TonePortamentoVolumeSlide,  // 5
+    VibratoVolumeSlide,         // 6
+    Tremolo,                    // 7
+    SetPanning,                 // 8
+    SampleOffset,               // 9
+    VolumeSlide,                // A
+    PositionJump,               // B
+    SetVolume,                  // C
+    PatternBreak,               // D
+    ApplyRowExtendedEffect,     // E
+    SpeedOrTempo,               // F
+    GlobalVolume,               // G
+    GlobalVolumeSlide,          // H
+    NoEffect,                   // I
+    NoEffect,                   // J
+    NoEffect,                   // K
+    EnvelopePosition,           // L
+    NoEffect,                   // M
+    NoEffect,                   // N
+    NoEffect,                   // O
+    PanningSlide,               // P
+    NoEffect,                   // Q
+    MultiRetrig,                // R
+    NoEffect,                   // S
+    Tremor,                     // T
+    NoEffect,                   // U
+    NoEffect,                   // V
+    NoEffect,                   // W
+    ExtraFinePortamento,        // X
+    NoEffect,                   // Y
+    NoEffect,                   // Z
+};
+
+}  // namespace
+
+void ApplyRowEffect(RowChannel& row) {
+    if (row.cell.effect < EffectCount) RowEffects[row.cell.effect](row);
+}
+
+}  // namespace qor

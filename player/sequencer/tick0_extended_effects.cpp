@@ -1,0 +1,109 @@
+// The Exy sub-effects on a row's first tick, one handler per x.
+#include <algorithm>
+
+#include "player/sequencer/tick0_effects.h"
+
+namespace qor {
+
+namespace {
+
+using ExtendedEffect = void (*)(RowChannel&, uint8_t y);
+
+void Nothing(RowChannel&, uint8_t) {}
+
+// Fine portamentos: four period units per step, once, without a bound.
+void FinePortamentoUp(RowChannel& row, uint8_t y) {
+    Channel& channel = row.channel;
+    RememberNonZero(channel.finePortaUpMemory, y);
+    channel.period = UnboundedSlide(channel.period, -4 * channel.finePortaUpMemory);
+}
+
+void FinePortamentoDown(RowChannel& row, uint8_t y) {
+    Channel& channel = row.channel;
+    RememberNonZero(channel.finePortaDownMemory, y);
+    channel.period = UnboundedSlide(channel.period, 4 * channel.finePortaDownMemory);
+}
+
+void VibratoWaveform(RowChannel& row, uint8_t y) {
+    row.channel.waveControl = (row.channel.waveControl & 0xF0) | y;
+}
+
+// Changes the sample record itself, so later notes of it on every channel use the new
+// finetune. The shared silent placeholder is left alone: its tuning is never heard.
+void SetFinetune(RowChannel& row, uint8_t y) {
+    if (&row.sample != &dummySample) row.sample.finetune = static_cast<int8_t>(y);
+}
+
+void PatternLoop(RowChannel& row, uint8_t y) {
+    Channel& channel = row.channel;
+    if (y == 0) {
+        channel.patternLoopRow = row.module.row;
+        return;
+    }
+    channel.patternLoopCount = channel.patternLoopCount == 0 ? y : channel.patternLoopCount - 1;
+    if (channel.patternLoopCount != 0) row.module.nextRow = channel.patternLoopRow;
+}
+
+void TremoloWaveform(RowChannel& row, uint8_t y) {
+    row.channel.waveControl = static_cast<uint8_t>((row.channel.waveControl & 0x0F) | (y << 4));
+}
+
+void SetCoarsePanning(RowChannel& row, uint8_t y) {
+    row.channel.panning = y * 16;
+    row.channel.updateFlags |= UpdatePanning;
+}
+
+void FineVolumeUp(RowChannel& row, uint8_t y) {
+    Channel& channel = row.channel;
+    RememberNonZero(channel.fineVolumeSlideMemory, y);
+    channel.volume = std::min(channel.volume + channel.fineVolumeSlideMemory, 64);
+    channel.updateFlags |= UpdateVolume;
+}
+
+void FineVolumeDown(RowChannel& row, uint8_t y) {
+    Channel& channel = row.channel;
+    RememberNonZero(channel.fineVolumeSlideMemory, y);
+    channel.volume = std::max(channel.volume - channel.fineVolumeSlideMemory, 0);
+    channel.updateFlags |= UpdateVolume;
+}
+
+// The row's note waits for tick y: this tick leaves the channel as it was before the row.
+void NoteDelay(RowChannel& row, uint8_t) {
+    Channel& channel = row.channel;
+    channel.volume = row.savedVolume;
+    channel.period = row.savedPeriod;
+    channel.panning = row.savedPanning;
+    channel.updateFlags &= ~(UpdateFrequency | UpdateVolume | UpdatePanning | UpdateTrigger);
+}
+
+void PatternDelay(RowChannel& row, uint8_t y) {
+    row.module.patternDelayTicks = row.module.speed * y;
+}
+
+// Index: x. E3y (glissando) is not played; E9y, ECy and EDy act on the later ticks.
+constexpr ExtendedEffect ExtendedEffects[16] = {
+    Nothing,             // E0
+    FinePortamentoUp,    // E1
+    FinePortamentoDown,  // E2
+    Nothing,             // E3
+    VibratoWaveform,     // E4
+    SetFinetune,         // E5
+    PatternLoop,         // E6
+    TremoloWaveform,     // E7
+    SetCoarsePanning,    // E8
+    Nothing,             // E9 retrigger
+    FineVolumeUp,        // EA
+    FineVolumeDown,      // EB
+    Nothing,             // EC note cut
+    NoteDelay,           // ED
+    PatternDelay,        // EE
+    Nothing,             // EF
+};
+
+}  // namespace
+
+void ApplyRowExtendedEffect(RowChannel& row) {
+    ExtendedEffects[HighNibble(row.cell.parameter)](row, LowNibble(row.cell.parameter));
+}
+
+}  // namespace qor

@@ -1,0 +1,47 @@
+// One call per tick: tick 0 moves to the next row and reads it, the other ticks run the
+// per-tick effects; a row lasts speed + patternDelayTicks ticks.
+#include "player/sequencer/tick_driver.h"
+
+#include "player/sequencer/pattern_rows.h"
+
+namespace qor {
+
+namespace {
+
+// Where the song goes on after its last order entry; a restart position outside the song
+// starts it again from its first entry.
+int32_t RestartOrder(const Module& module) {
+    const int32_t restart = module.restartPosition;
+    return restart >= 0 && restart < module.songLength ? restart : 0;
+}
+
+// The row after this one, when no effect of the row has chosen one.
+void ChooseNextRow(Module& module) {
+    if (module.nextRow != -1) return;
+    module.nextRow = module.row + 1;
+    if (module.nextRow >= CurrentRowCount(module)) {
+        module.nextOrder = module.orderPosition + 1;
+        if (module.nextOrder >= module.songLength) module.nextOrder = RestartOrder(module);
+        module.nextRow = 0;
+    }
+}
+
+}  // namespace
+
+void AdvanceTick(Module& module, SequencerState& state) {
+    if (module.tick != 0) {
+        UpdateEffects(module, state);
+    } else {
+        if (module.nextOrder >= 0) module.orderPosition = module.nextOrder;
+        if (module.nextRow >= 0) module.row = module.nextRow;
+        ProcessRow(module, state);
+        ChooseNextRow(module);
+    }
+    ++module.tick;
+    if (module.tick >= module.speed + module.patternDelayTicks) {
+        module.tick = 0;
+        module.patternDelayTicks = 0;
+    }
+}
+
+}  // namespace qor

@@ -1,0 +1,163 @@
+// One handler per effect number for the ticks after a row's first.
+#include "player/sequencer/tick_effects.h"
+
+#include <algorithm>
+
+#include "player/sequencer/effect_helpers.h"
+#include "player/sequencer/voice_update.h"
+
+namespace qor {
+
+namespace {
+
+using TickEffect = void (*)(TickChannel&);
+
+constexpr int32_t LowestPortamentoPeriod = 56;
+
+void NoEffect(TickChannel&) {}
+
+// The offset in semitones of this tick: none, x, y, none, x, y, ...
+int ArpeggioOffset(const TickChannel& tick) {
+    const int offsets[3] = {0, HighNibble(tick.cell.parameter), LowNibble(tick.cell.parameter)};
+    return offsets[tick.module.tick % 3];
+}
+
+void Arpeggio(TickChannel& tick) {
+    if (tick.cell.parameter == 0) return;
+    Channel& channel = tick.channel;
+    const int offset = ArpeggioOffset(tick);
+    if (offset != 0) {
+        if ((tick.module.flags & ModuleLinearFrequencies) != 0) {
+            channel.periodDelta = 64 * offset;
+        } else {
+            const int32_t finetune = tick.sample.finetune;
+            channel.periodDelta = NotePeriod(channel.realNote + offset, finetune) -
+                                  NotePeriod(channel.realNote, finetune);
+        }
+    }
+    channel.updateFlags |= UpdateFrequency;
+}
+
+void PortamentoUp(TickChannel& tick) {
+    Channel& channel = tick.channel;
+    channel.period = std::max(channel.period - 4 * channel.portaUpMemory, LowestPortamentoPeriod);
+    channel.periodDelta = 0;
+    channel.updateFlags |= UpdateFrequency;
+}
+
+void PortamentoDown(TickChannel& tick) {
+    Channel& channel = tick.channel;
+    channel.period = UnboundedSlide(channel.period, 4 * channel.portaDownMemory);
+    channel.periodDelta = 0;
+    channel.updateFlags |= UpdateFrequency;
+}
+
+void TonePortamento(TickChannel& tick) {
+    ApplyTonePortamento(tick.channel);
+}
+
+void Vibrato(TickChannel& tick) {
+    ApplyVibrato(tick.channel);
+    AdvanceVibratoPosition(tick.channel);
+}
+
+void TonePortamentoVolumeSlide(TickChannel& tick) {
+    ApplyTonePortamento(tick.channel);
+    ApplyVolumeSlide(tick.channel);
+}
+
+void VibratoVolumeSlide(TickChannel& tick) {
+    Vibrato(tick);
+    ApplyVolumeSlide(tick.channel);
+}
+
+void Tremolo(TickChannel& tick) {
+    ApplyTremolo(tick.channel);
+}
+
+void VolumeSlide(TickChannel& tick) {
+    ApplyVolumeSlide(tick.channel);
+}
+
+// Only a raise counts when both nibbles are set. No update bit: voices hear the new global
+// volume at their next volume update.
+void GlobalVolumeSlide(TickChannel& tick) {
+    Module& module = tick.module;
+    const uint8_t memory = module.globalVolumeSlideMemory;
+    if (HighNibble(memory) != 0) {
+        module.globalVolume = std::min(module.globalVolume + HighNibble(memory), 64);
+    } else if (LowNibble(memory) != 0) {
+        module.globalVolume = std::max(module.globalVolume - LowNibble(memory), 0);
+    }
+}
+
+void PanningSlide(TickChannel& tick) {
+    Channel& channel = tick.channel;
+    const uint8_t memory = channel.panningSlideMemory;
+    if (HighNibble(memory) != 0) {
+        channel.panning = std::min(channel.panning + HighNibble(memory), 255);
+    } else if (LowNibble(memory) != 0) {
+        channel.panning = std::max(channel.panning - LowNibble(memory), 0);
+    }
+    channel.updateFlags |= UpdatePanning;
+}
+
+// Retriggers on the multiples of the interval, never on tick 0.
+void MultiRetrig(TickChannel& tick) {
+    Channel& channel = tick.channel;
+    if (channel.retrigInterval == 0 || tick.module.tick % channel.retrigInterval != 0) return;
+    ApplyRetrigVolumeAction(channel, channel.retrigVolumeAction);
+    channel.updateFlags |= UpdateTrigger;
+}
+
+void Tremor(TickChannel& tick) {
+    ApplyTremor(tick.channel);
+}
+
+// Index: the effect number.
+constexpr TickEffect TickEffects[EffectCount] = {
+    Arpeggio,                   // 0
+    PortamentoUp,               // 1
+    PortamentoDown,             // 2
+    TonePortamento,             // 3
+    Vibrato,                    // 4
+    TonePortamentoVolumeSlide,  // 5
+    VibratoVolumeSlide,         // 6
+    Tremolo,                    // 7
+    NoEffect,                   // 8
+    NoEffect,                   // 9
+    VolumeSlide,                // A
+    NoEffect,                   // B
+    NoEffect,                   // C
+    NoEffect,                   // D
+    ApplyTickExtendedEffect,    // E
+    NoEffect,                   // F
+    NoEffect,                   // G
+    GlobalVolumeSlide,          // H
+    NoEffect,                   // I
+    NoEffect,                   // J
+    NoEffect,                   // K
+    NoEffect,                   // L
+    NoEffect,                   // M
+    NoEffect,                   // N
+    NoEffect,                   // O
+    PanningSlide,               // P
+    NoEffect,                   // Q
+    MultiRetrig,                // R
+    NoEffect,                   // S
+    Tremor,                     // T
+    NoEffect,                   // U
+    NoEffect,                   // V
+    NoEffect,                   // W
+    NoEffect,                   // X
+    NoEffect,                   // Y
+    NoEffect,                   // Z
+};
+
+}  // namespace
+
+void ApplyTickEffect(TickChannel& tick) {
+    if (tick.cell.effect < EffectCount) TickEffects[tick.cell.effect](tick);
+}
+
+}  // namespace qor

@@ -1,0 +1,41 @@
+// The ticks after a row's first: the envelopes, the fade-out, and the per-tick half of the
+// volume column and of the effect, for every channel of the row read on tick 0.
+#include "player/sequencer/envelopes.h"
+#include "player/sequencer/instrument_lookup.h"
+#include "player/sequencer/pattern_rows.h"
+#include "player/sequencer/tick_driver.h"
+#include "player/sequencer/tick_effects.h"
+#include "player/sequencer/voice_update.h"
+
+namespace qor {
+
+namespace {
+
+void UpdateChannel(Module& module, SequencerState& state, Channel& channel, const Cell& cell) {
+    const InstrumentSelection selection = SelectInstrument(module, channel);
+    const Instrument& instrument = *selection.instrument;
+    TickChannel tick{module, channel, cell, *selection.sample};
+    channel.volumeDelta = 0;
+    channel.periodDelta = 0;
+    channel.updateFlags = 0;
+    StepEnvelopes(channel, instrument, false);
+    if (channel.keyReleased != 0) {
+        ApplyFadeout(channel, instrument);
+        channel.updateFlags |= UpdateVolume;
+    }
+    ApplyTickVolumeColumn(tick);
+    ApplyTickEffect(tick);
+    ApplyAutoVibrato(channel, instrument);
+    UpdateVoice(channel, tick.sample, module, state.voices);
+}
+
+}  // namespace
+
+void UpdateEffects(Module& module, SequencerState& state) {
+    const Cell* cells = CurrentRowCells(module);
+    if (cells == nullptr) return;
+    const int channels = ProcessedChannelCount(module);
+    for (int i = 0; i < channels; ++i) UpdateChannel(module, state, state.channels[i], cells[i]);
+}
+
+}  // namespace qor
