@@ -1,0 +1,88 @@
+#include "player/sequencer/effect_helpers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qor {
+
+namespace {
+
+constexpr int32_t VolumeTop = 64;
+
+// Positions run through -32..31: one waveform period is 64 positions.
+int8_t AdvancePosition(int8_t position, uint8_t speed) {
+    int32_t next = position + speed;
+    if (next > 31) next -= 64;
+    return static_cast<int8_t>(next);
+}
+
+// Tremolo waveform 3 is the sine; every other value is the vibrato's own choice.
+int TremoloWaveform(uint8_t waveControl) {
+    const int waveform = (waveControl >> 4) & 3;
+    return waveform == 3 ? 0 : waveform;
+}
+
+}  // namespace
+
+void ApplyTonePortamento(Channel& channel) {
+    const int64_t stride = 4 * int64_t{channel.portaSpeed};
+    const int64_t period = channel.period;
+    const int64_t target = channel.portaTargetPeriod;
+    if (period < target) {
+        channel.period = static_cast<int32_t>(std::min(period + stride, target));
+    } else if (period > target) {
+        channel.period = static_cast<int32_t>(std::max(period - stride, target));
+    }
+    channel.updateFlags |= UpdateFrequency;
+}
+
+// The offset is a multiple of 4; it lowers the period while the position is negative.
+void ApplyVibrato(Channel& channel) {
+    const int32_t magnitude = WaveformMagnitude(channel.waveControl & 3, channel.vibratoPosition);
+    const int32_t delta = ((magnitude * channel.vibratoDepth) >> 5) & ~3;
+    channel.periodDelta = channel.vibratoPosition < 0 ? delta : -delta;
+    channel.updateFlags |= UpdateFrequency;
+}
+
+void AdvanceVibratoPosition(Channel& channel) {
+    channel.vibratoPosition = AdvancePosition(channel.vibratoPosition, channel.vibratoSpeed);
+}
+
+// The offset is cut so that volume plus offset stays within 0..64.
+void ApplyTremolo(Channel& channel) {
+    const int32_t magnitude =
+        WaveformMagnitude(TremoloWaveform(channel.waveControl), channel.tremoloPosition);
+    int32_t delta = (magnitude * channel.tremoloDepth) >> 6;
+    if (channel.tremoloPosition >= 0) {
+        if (channel.volume + delta > VolumeTop) delta = VolumeTop - channel.volume;
+        channel.volumeDelta = delta;
+    } else {
+        if (channel.volume - delta < 0) delta = channel.volume;
+        channel.volumeDelta = -delta;
+    }
+    channel.tremoloPosition = AdvancePosition(channel.tremoloPosition, channel.tremoloSpeed);
+    channel.updateFlags |= UpdateVolume;
+}
+
+// tremorOn ticks at full volume, then tremorOff ticks silent; a counter of 0 on-ticks is
+// silent throughout.
+void ApplyTremor(Channel& channel) {
+    if (channel.tremorCounter >= channel.tremorOn) channel.volumeDelta = -channel.volume;
+    ++channel.tremorCounter;
+    if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff) channel.tremorCounter = 0;
+    channel.updateFlags |= UpdateVolume;
+}
+
+// With both nibbles set only the upward slide counts.
+void ApplyVolumeSlide(Channel& channel) {
+    const int32_t up = channel.volumeSlideMemory >> 4;
+    const int32_t down = channel.volumeSlideMemory & 0x0F;
+    if (up != 0) {
+        channel.volume = std::min(channel.volume + up, VolumeTop);
+    } else if (down != 0) {
+        channel.volume = std::max(channel.volume - down, 0);
+    }
+    channel.updateFlags |= UpdateVolume;
+}
+
+}  // namespace qor

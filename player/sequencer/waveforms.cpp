@@ -1,0 +1,38 @@
+#include <cmath>
+#include <cstdint>
+
+#include "player/sequencer/effect_helpers.h"
+
+namespace qor {
+
+namespace {
+
+// A quarter of the angle step of one waveform position, in double precision.
+constexpr double PositionToRadians = 0.049087375;
+
+int32_t SineMagnitude(int32_t position) {
+    return static_cast<int32_t>(
+        std::nearbyint(std::fabs(std::sin(2 * position * PositionToRadians)) * 256.0));
+}
+
+int32_t RampMagnitude(int32_t position) {
+    return position >= 0 ? 8 * position : -8 * position - 1;
+}
+
+constexpr int32_t SquareMagnitude = 255;
+
+}  // namespace
+
+// Waveforms other than 0 (sine) and 1 (ramp) are the square.
+int32_t WaveformMagnitude(int waveform, int32_t position) {
+    switch (waveform) {
+        case 0:
+            return SineMagnitude(position);
+        case 1:
+            return RampMagnitude(position);
+        default:
+            return SquareMagnitude;
+    }
+}
+
+}  // namespace qor
