@@ -15,7 +15,8 @@ void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type,
 // On a row's first tick, firstTick also silences a released note without a volume envelope.
 void StepEnvelopes(Channel& channel, const Instrument& instrument, bool firstTick);
 
-// After a key-off: lowers fadeoutVolume by the instrument's fadeout (not below 0).
+// Once the key is released: lowers fadeoutVolume by the instrument's fadeout (not below 0)
+// and sets UpdateVolume; does nothing while the key is held.
 void ApplyFadeout(Channel& channel, const Instrument& instrument);
 
 void ApplyAutoVibrato(Channel& channel, const Instrument& instrument);
