@@ -17,6 +17,7 @@ constexpr int BlockFrames = 884;
 constexpr int RingFrames = RingBlocks * BlockFrames;
 constexpr uint32_t RingBytes = RingFrames * 4;
 constexpr int BlockFloats = BlockFrames * 2;
+constexpr uint32_t BlockBytes = BlockFrames * 4;
 
 struct Player {
     AudioDevice* outputDevice = nullptr;  // the device this player streams to
@@ -31,6 +32,9 @@ struct Player {
     std::atomic<int32_t> stopRequest{0};
     ActiveReader reader{};
     SequencerState sequencer{};
+    // Order position and row heard at the first frame of each ring block, packed by
+    // PackPlayPosition; written by whoever renders the block, read by status displays.
+    std::atomic<uint32_t> blockStartPositions[RingBlocks]{};
 };
 
 }  // namespace qor

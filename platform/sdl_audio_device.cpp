@@ -1,0 +1,81 @@
+#include "platform/sdl_audio_device.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qor {
+namespace {
+
+constexpr int OutputRate = 44100;
+constexpr Uint8 OutputChannels = 2;
+constexpr Uint16 CallbackFrames = 1024;
+
+}  // namespace
+
+bool SdlAudioDevice::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = OutputRate;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = OutputChannels;
+    wanted.samples = CallbackFrames;
+    wanted.callback = &SdlAudioDevice::Feed;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void SdlAudioDevice::Play(const uint8_t* buffer, uint32_t byteCount) {
+    SDL_LockAudioDevice(device_);
+    buffer_ = buffer;
+    bufferBytes_ = byteCount;
+    readPosition_ = 0;
+    bytesPlayed_.store(0);
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+uint32_t SdlAudioDevice::BytesPlayed() {
+    return bytesPlayed_.fetch_add(0, std::memory_order_acq_rel);
+}
+
+void SdlAudioDevice::Stop() {
+    SDL_LockAudioDevice(device_);
+    buffer_ = nullptr;
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 1);
+}
+
+void SdlAudioDevice::Close() {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SDLCALL SdlAudioDevice::Feed(void* self, Uint8* stream, int length) {
+    static_cast<SdlAudioDevice*>(self)->CopyOut(stream, static_cast<uint32_t>(length));
+}
+
+void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
+    if (buffer_ == nullptr || bufferBytes_ == 0) {
+        std::memset(stream, 0, length);
+        return;
+    }
+    uint32_t done = 0;
+    while (done < length) {
+        const uint32_t chunk = std::min(length - done, bufferBytes_ - readPosition_);
+        std::memcpy(stream + done, buffer_ + readPosition_, chunk);
+        done += chunk;
+        readPosition_ = (readPosition_ + chunk) % bufferBytes_;
+    }
+    bytesPlayed_.fetch_add(length, std::memory_order_acq_rel);
+}
+
+}  // namespace qor

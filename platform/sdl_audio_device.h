@@ -1,0 +1,37 @@
+// The player's audio device on SDL2 audio: 44,100 Hz, signed 16-bit little-endian stereo,
+// one looping buffer read by SDL's audio callback.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "player/output/audio_device.h"
+
+namespace qor {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    // Fails when SDL has no audio output or cannot open exactly the player's format.
+    bool Open() override;
+    void Play(const uint8_t* buffer, uint32_t byteCount) override;
+    // Also publishes the caller's writes to the buffer to the audio callback: the read is a
+    // read-modify-write that the callback's next count update synchronizes with.
+    uint32_t BytesPlayed() override;
+    void Stop() override;
+    void Close() override;
+
+private:
+    static void SDLCALL Feed(void* self, Uint8* stream, int length);
+    void CopyOut(Uint8* stream, uint32_t length);
+
+    SDL_AudioDeviceID device_ = 0;
+    // Read by the callback and set with the device locked.
+    const uint8_t* buffer_ = nullptr;
+    uint32_t bufferBytes_ = 0;
+    uint32_t readPosition_ = 0;
+    std::atomic<uint32_t> bytesPlayed_{0};
+};
+
+}  // namespace qor

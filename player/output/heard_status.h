@@ -1,0 +1,23 @@
+// What a listener hears now: the device's play position mapped back to the ring block it
+// is in, and the song position noted when that block was rendered.
+#pragma once
+
+#include <cstdint>
+
+#include "player/output/player_state.h"
+#include "player/output/ring_writer.h"
+#include "player/output/stream_thread.h"
+
+namespace qor {
+
+struct HeardStatus {
+    uint64_t bytesPlayed;   // since playback began
+    PlayPosition position;  // at the start of the block being played
+};
+
+// False when the player has nothing playing. played carries the caller's extension of the
+// device's 32-bit count from one query to the next; start it afresh for every start of
+// playback. Call from the thread that starts and stops the player.
+bool QueryHeardStatus(Player& player, PlayedBytes& played, HeardStatus& status);
+
+}  // namespace qor

@@ -1,0 +1,29 @@
+// Starting and stopping one player: the work behind PlayModule, on a Player record and its
+// device.
+#pragma once
+
+#include <cstdint>
+
+#include "player/module/source_reader.h"
+#include "player/output/player_state.h"
+
+namespace qor {
+
+// source 0: stops and releases; 1 when a module was playing, else 0. Otherwise stops
+// whatever plays, then opens the device, loads the module through the reader the low 8
+// bits of flags select, renders the first 100 blocks, starts the device and the streaming
+// thread; non-zero when all of that succeeded. Called from one thread at a time, never
+// from the streaming thread.
+uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint32_t flags);
+
+// Stops the output and releases the current module: 1 when there was one, else 0.
+uint32_t FreeModule(Player& player);
+
+// Ends the streaming thread, then stops and closes the device and frees the ring and the
+// mix area. Returns only once the thread has ended.
+void CloseOutput(Player& player);
+
+// The reader for the low 8 bits of flags: 1 memory, 2..128 file, 0 and 129..255 resource.
+const SourceReader& SelectReader(uint32_t flags);
+
+}  // namespace qor

@@ -1,0 +1,28 @@
+// The process-wide player behind PlayModule, streaming to the default SDL audio device.
+#include "player/player.h"
+
+#include "platform/sdl_audio_device.h"
+#include "player/output/play_control.h"
+#include "player/play_status.h"
+
+namespace qor {
+namespace {
+
+// Created once and never destroyed, so that a streaming thread still running while the
+// process exits never meets a half-destroyed device or player.
+Player& ProcessPlayer() {
+    static Player& player = *new Player{.outputDevice = new SdlAudioDevice};
+    return player;
+}
+
+}  // namespace
+
+uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) {
+    return PlayModule(ProcessPlayer(), source, parameter, flags);
+}
+
+bool QueryHeardStatus(PlayedBytes& played, HeardStatus& status) {
+    return QueryHeardStatus(ProcessPlayer(), played, status);
+}
+
+}  // namespace qor
