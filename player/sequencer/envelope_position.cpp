@@ -8,14 +8,19 @@ namespace qor {
 
 namespace {
 
-constexpr int64_t EnvelopeValueLimit = int64_t{64} << 16;
+constexpr int32_t LevelTop = 64;
+constexpr int64_t EnvelopeValueLimit = int64_t{LevelTop} << 16;
+
+// Point values above 64 are heard as 64, as the envelope steps hear them.
+int32_t PointLevel(const EnvelopePoint& point) {
+    return std::min<int32_t>(point.y, LevelTop);
+}
 
 // The change per tick from one point to the next, 16.16; 0 between points of equal x.
 int32_t SegmentStep(const EnvelopePoint& from, const EnvelopePoint& to) {
-    const int64_t width = to.x - from.x;
+    const int32_t width = int32_t{to.x} - int32_t{from.x};
     if (width == 0) return 0;
-    const int64_t step = (int64_t{to.y} - from.y) * 65536 / width;
-    return static_cast<int32_t>(std::clamp(step, -EnvelopeValueLimit, EnvelopeValueLimit));
+    return (PointLevel(to) - PointLevel(from)) * 65536 / width;
 }
 
 }  // namespace
@@ -29,7 +34,7 @@ void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, u
     while (j < count - 1 && position > points[j + 1].x) ++j;
     channel.volEnvPoint = j;
     if (j == count - 1) {
-        channel.volEnvOutput = points[j].y;
+        channel.volEnvOutput = PointLevel(points[j]);
         channel.volEnvDone = 1;
         return;
     }
@@ -37,8 +42,8 @@ void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, u
     channel.volEnvTick = position;
     channel.volEnvStep = SegmentStep(points[j], points[j + 1]);
     channel.volEnvPoint = j + 1;
-    const int64_t value =
-        int64_t{points[j].y} * 65536 + int64_t{position - points[j].x} * channel.volEnvStep;
+    const int64_t value = int64_t{PointLevel(points[j])} * 65536 +
+                          (int64_t{position} - points[j].x) * channel.volEnvStep;
     channel.volEnvValue = static_cast<int32_t>(std::clamp<int64_t>(value, 0, EnvelopeValueLimit));
     channel.volEnvOutput = channel.volEnvValue >> 16;
 }

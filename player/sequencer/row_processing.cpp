@@ -60,10 +60,7 @@ void ProcessCell(Module& module, SequencerState& state, Channel& channel, const 
     if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
     if (cell.note == NoteKeyOff || cell.effect == KeyOffEffect) channel.keyReleased = 1;
     StepEnvelopes(channel, row.instrument, true);
-    if (channel.keyReleased != 0) {
-        ApplyFadeout(channel, row.instrument);
-        channel.updateFlags |= UpdateVolume;
-    }
+    ApplyFadeout(channel, row.instrument);
     ApplyRowEffect(row);
     ApplyAutoVibrato(channel, row.instrument);
     UpdateVoice(channel, row.sample, module, state.voices);

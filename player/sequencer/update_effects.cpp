@@ -19,10 +19,7 @@ void UpdateChannel(Module& module, SequencerState& state, Channel& channel, cons
     channel.periodDelta = 0;
     channel.updateFlags = 0;
     StepEnvelopes(channel, instrument, false);
-    if (channel.keyReleased != 0) {
-        ApplyFadeout(channel, instrument);
-        channel.updateFlags |= UpdateVolume;
-    }
+    ApplyFadeout(channel, instrument);
     ApplyTickVolumeColumn(tick);
     ApplyTickEffect(tick);
     ApplyAutoVibrato(channel, instrument);
