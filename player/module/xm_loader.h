@@ -19,8 +19,20 @@ enum class LoadFailure {
 
 const char* DescribeLoadFailure(LoadFailure failure);
 
+// What a load found beside the module itself, for tools.
+struct LoadReport {
+    LoadFailure failure = LoadFailure::None;
+    uint16_t storedChannelCount = 0;  // channelCount keeps at most 32 of them
+    uint16_t storedPatternCount = 0;
+    uint16_t storedInstrumentCount = 0;  // instrumentCount keeps at most 128 of them
+    bool sourceEnded = false;            // the source ended before the module did
+};
+
 // True when the module was loaded. On false the module may be partly built; the caller
 // releases it with ReleaseModule. failure, when given, receives the reason.
 bool LoadModule(Module& module, ActiveReader& reader, LoadFailure* failure = nullptr);
+
+// LoadModule, filling the report.
+bool LoadModuleWithReport(Module& module, ActiveReader& reader, LoadReport& report);
 
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/module/module.h"
+#include "player/module/xm_loader.h"
 
 namespace qor {
 
@@ -18,7 +19,9 @@ struct ModuleOrigin {
     std::string Name() const;
 };
 
-// Loads the module; on failure returns null and sets error to a short reason.
-Module* LoadModuleFrom(const ModuleOrigin& origin, std::string& error);
+// Loads the module; on failure returns null and sets error to a short reason. report, when
+// given, receives what the loader found.
+Module* LoadModuleFrom(const ModuleOrigin& origin, std::string& error,
+                       LoadReport* report = nullptr);
 
 }  // namespace qor

@@ -1,0 +1,111 @@
+// Instrument headers: sample count, sample map, envelopes, auto-vibrato and fade-out.
+// Envelopes are bounded to what the envelope code can follow.
+#include <algorithm>
+#include <cstring>
+
+#include "player/module/load_context.h"
+
+namespace qor {
+
+namespace {
+
+constexpr uint16_t EnvelopeValueLimit = 64;
+constexpr uint8_t EnvelopeBitsOfShortEnvelope = 0;
+
+void DecodeEnvelope(const uint8_t* bytes, EnvelopePoint* points) {
+    for (int i = 0; i < EnvelopePointLimit; ++i) {
+        points[i].x = Le16(bytes + 4 * i);
+        points[i].y = std::min(Le16(bytes + 4 * i + 2), EnvelopeValueLimit);
+    }
+}
+
+// At most 12 points; fewer than 2 turn the envelope off; a sustain or loop point that does
+// not exist turns that feature off.
+void NormaliseEnvelope(uint8_t& pointCount, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd,
+                       uint8_t& type) {
+    pointCount = std::min<uint8_t>(pointCount, EnvelopePointLimit);
+    if (pointCount < 2) type = EnvelopeBitsOfShortEnvelope;
+    if (sustain >= pointCount) type &= static_cast<uint8_t>(~EnvelopeSustain);
+    if (loopStart >= pointCount || loopEnd >= pointCount)
+        type &= static_cast<uint8_t>(~EnvelopeLoop);
+}
+
+// Sample map, both envelopes and the 16 bytes from the volume point count to the fade-out.
+bool ReadInstrumentBody(LoadContext& context, Instrument& instrument) {
+    uint8_t bytes[96] = {};
+    if (!context.Read(bytes, 4) || !context.Read(instrument.sampleMap, 96)) return false;
+    if (!context.Read(bytes, 48)) return false;
+    DecodeEnvelope(bytes, instrument.volumeEnvelope);
+    if (!context.Read(bytes, 48)) return false;
+    DecodeEnvelope(bytes, instrument.panningEnvelope);
+    if (!context.Read(bytes, 16)) return false;
+    instrument.volumePointCount = bytes[0];
+    instrument.panningPointCount = bytes[1];
+    instrument.volumeSustain = bytes[2];
+    instrument.volumeLoopStart = bytes[3];
+    instrument.volumeLoopEnd = bytes[4];
+    instrument.panningSustain = bytes[5];
+    instrument.panningLoopStart = bytes[6];
+    instrument.panningLoopEnd = bytes[7];
+    instrument.volumeType = bytes[8];
+    instrument.panningType = bytes[9];
+    instrument.vibratoType = bytes[10];
+    instrument.vibratoSweep = bytes[11];
+    instrument.vibratoDepth = bytes[12];
+    instrument.vibratoRate = bytes[13];
+    instrument.fadeout = static_cast<uint16_t>(Le16(bytes + 14) << 1);
+    return true;
+}
+
+void NormaliseEnvelopes(Instrument& instrument) {
+    NormaliseEnvelope(instrument.volumePointCount, instrument.volumeSustain,
+                      instrument.volumeLoopStart, instrument.volumeLoopEnd, instrument.volumeType);
+    NormaliseEnvelope(instrument.panningPointCount, instrument.panningSustain,
+                      instrument.panningLoopStart, instrument.panningLoopEnd,
+                      instrument.panningType);
+}
+
+bool LoadInstrument(LoadContext& context, Instrument& instrument) {
+    uint8_t bytes[4] = {};
+    int64_t start = context.Seek(0, SeekFromCurrent);
+    if (context.sourceEnded || !context.Read(bytes, 4)) return MakeUnreached(instrument);
+    uint32_t headerSize = Le32(bytes);
+    context.Seek(23, SeekFromCurrent);
+    if (!context.Read(bytes, 2)) return MakeUnreached(instrument);
+    uint16_t sampleCount = Le16(bytes);
+    if (sampleCount > SamplesPerInstrument) return context.Fail(LoadFailure::TooManySamples);
+    instrument.sampleCount = sampleCount;
+    if (sampleCount == 0) {
+        PointSlotsAtDummy(instrument, 0);
+        context.Seek(start + headerSize, SeekFromStart);
+        return true;
+    }
+    if (!ReadInstrumentBody(context, instrument)) return MakeUnreached(instrument);
+    NormaliseEnvelopes(instrument);
+    context.Seek(start + headerSize, SeekFromStart);
+    return LoadSamples(context, instrument, sampleCount);
+}
+
+}  // namespace
+
+void PointSlotsAtDummy(Instrument& instrument, int from) {
+    for (int slot = from; slot < SamplesPerInstrument; ++slot)
+        instrument.samples[slot] = &dummySample;
+}
+
+bool MakeUnreached(Instrument& instrument) {
+    instrument = Instrument{};
+    PointSlotsAtDummy(instrument, 0);
+    return true;
+}
+
+bool LoadInstruments(LoadContext& context) {
+    Module& module = context.module;
+    module.instruments = context.Allocate<Instrument>(static_cast<size_t>(module.instrumentCount));
+    if (module.instruments == nullptr) return false;
+    for (int i = 0; i < module.instrumentCount; ++i)
+        if (!LoadInstrument(context, module.instruments[i])) return false;
+    return true;
+}
+
+}  // namespace qor

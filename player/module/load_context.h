@@ -1,0 +1,86 @@
+// What one LoadModule call carries from step to step: the module being built, the reader,
+// whether the source has ended, the memory the module's declared sizes need, and why the
+// load failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "player/module/module.h"
+#include "player/module/source_reader.h"
+#include "player/module/xm_loader.h"
+
+namespace qor {
+
+// A module whose patterns and samples would need more than this is refused.
+constexpr uint64_t ModuleMemoryLimit = 256ull << 20;
+// Channels the player has; columns past these are decoded and dropped.
+constexpr uint16_t PlayedChannelLimit = 32;
+
+struct LoadContext {
+    Module& module;
+    ActiveReader& reader;
+    bool sourceEnded = false;    // a read delivered fewer bytes than asked for
+    uint64_t declaredBytes = 0;  // memory needed by the patterns and samples so far
+    LoadFailure failure = LoadFailure::None;
+
+    // One read of count bytes; false (and sourceEnded) when fewer arrive.
+    bool Read(void* destination, uint32_t count) {
+        if (reader.Read(destination, count) == count) return true;
+        sourceEnded = true;
+        return false;
+    }
+    int32_t Seek(int64_t offset, int32_t mode) {
+        if (offset > INT32_MAX) offset = INT32_MAX;
+        return reader.Seek(static_cast<int32_t>(offset), mode);
+    }
+
+    // Counts bytes of patterns or samples that the module declares; false (TooLarge) when
+    // the total passes the limit.
+    bool Declare(uint64_t bytes) {
+        declaredBytes += bytes;
+        if (declaredBytes <= ModuleMemoryLimit) return true;
+        failure = LoadFailure::TooLarge;
+        return false;
+    }
+
+    // A zero-filled array, or null (OutOfMemory).
+    template <typename T>
+    T* Allocate(size_t count) {
+        T* result = new (std::nothrow) T[count]();
+        if (result == nullptr) failure = LoadFailure::OutOfMemory;
+        return result;
+    }
+    template <typename T>
+    T* AllocateOne() {
+        T* result = new (std::nothrow) T();
+        if (result == nullptr) failure = LoadFailure::OutOfMemory;
+        return result;
+    }
+    bool Fail(LoadFailure reason) {
+        failure = reason;
+        return false;
+    }
+};
+
+inline uint16_t Le16(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+inline uint32_t Le32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(Le16(bytes)) | static_cast<uint32_t>(Le16(bytes + 2)) << 16;
+}
+
+// The loader's steps after the module header, each returning false when the load fails.
+bool LoadPatterns(LoadContext& context, uint16_t storedPatternCount, uint16_t storedChannelCount);
+bool LoadInstruments(LoadContext& context);
+// Points the sample slots from `from` to 15 at dummySample.
+void PointSlotsAtDummy(Instrument& instrument, int from);
+// An instrument that the source ended before: no samples and nothing else. Returns true: the
+// load goes on.
+bool MakeUnreached(Instrument& instrument);
+// Reads the sample headers of an instrument whose header said sampleCount samples, then
+// their data.
+bool LoadSamples(LoadContext& context, Instrument& instrument, int sampleCount);
+
+}  // namespace qor

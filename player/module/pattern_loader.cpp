@@ -1,0 +1,106 @@
+// Patterns: stored patterns unpacked into flat cell arrays, then empty patterns for the
+// pattern numbers that the order table uses but the file does not store.
+#include <algorithm>
+
+#include "player/module/load_context.h"
+
+namespace qor {
+
+namespace {
+
+constexpr uint8_t MaskFlag = 0x80;
+constexpr uint8_t StoredKeyOff = 97;
+constexpr uint8_t HighestNote = 96;
+constexpr uint8_t HighestInstrument = 128;
+constexpr int32_t EmptyPatternRows = 64;
+// A pattern that has no rows (stored as 0, or not reached before the source ended) gets one
+// empty row, so that every pattern the sequencer enters has a row to read.
+constexpr int32_t RowsOfRowlessPattern = 1;
+
+int32_t UsedPatternCount(const Module& module) {
+    int32_t used = 0;
+    for (int i = 0; i < module.songLength; ++i)
+        if (module.orderTable[i] >= used) used = module.orderTable[i] + 1;
+    return used;
+}
+
+// Key-off is stored as 97; notes outside 1..96 and key-off mean no note, and instrument
+// numbers above 128 no instrument.
+void NormaliseCell(Cell& cell) {
+    if (cell.note == StoredKeyOff || cell.note == NoteKeyOff)
+        cell.note = NoteKeyOff;
+    else if (cell.note > HighestNote)
+        cell.note = 0;
+    if (cell.instrument > HighestInstrument) cell.instrument = 0;
+}
+
+// One cell in either form; false when the source ended inside it.
+bool ReadCell(LoadContext& context, Cell& cell) {
+    uint8_t first = 0;
+    if (!context.Read(&first, 1)) return false;
+    if ((first & MaskFlag) == 0) {
+        uint8_t tail[4] = {};
+        if (!context.Read(tail, 4)) return false;
+        cell = {first, tail[0], tail[1], tail[2], tail[3]};
+    } else {
+        uint8_t fields[5] = {};
+        for (int i = 0; i < 5; ++i)
+            if ((first & (1 << i)) != 0 && !context.Read(&fields[i], 1)) return false;
+        cell = {fields[0], fields[1], fields[2], fields[3], fields[4]};
+    }
+    NormaliseCell(cell);
+    return true;
+}
+
+// Decodes every stored column; columns past the kept channel count are dropped. Cells from
+// the place where the source ended stay empty.
+void DecodeCells(LoadContext& context, Pattern& pattern, uint16_t storedRows,
+                 uint16_t storedChannels) {
+    const int kept = context.module.channelCount;
+    for (int row = 0; row < storedRows; ++row) {
+        for (int channel = 0; channel < storedChannels; ++channel) {
+            Cell cell{};
+            if (!ReadCell(context, cell)) return;
+            if (channel < kept) pattern.cells[row * kept + channel] = cell;
+        }
+    }
+}
+
+bool AllocateRows(LoadContext& context, Pattern& pattern, int32_t rows) {
+    size_t cellCount = static_cast<size_t>(rows) * context.module.channelCount;
+    if (!context.Declare(cellCount * sizeof(Cell))) return false;
+    pattern.cells = context.Allocate<Cell>(cellCount);
+    if (pattern.cells == nullptr) return false;
+    pattern.rowCount = rows;
+    return true;
+}
+
+bool LoadStoredPattern(LoadContext& context, Pattern& pattern, uint16_t storedChannels) {
+    uint8_t header[9] = {};
+    bool complete = !context.sourceEnded && context.Read(header, 4) &&
+                    context.Read(header + 4, 1) && context.Read(header + 5, 2) &&
+                    context.Read(header + 7, 2);
+    uint16_t storedRows = complete ? Le16(header + 5) : 0;
+    uint16_t packedSize = complete ? Le16(header + 7) : 0;
+    if (!AllocateRows(context, pattern, storedRows != 0 ? storedRows : RowsOfRowlessPattern))
+        return false;
+    if (packedSize != 0) DecodeCells(context, pattern, storedRows, storedChannels);
+    return true;
+}
+
+}  // namespace
+
+bool LoadPatterns(LoadContext& context, uint16_t storedPatternCount, uint16_t storedChannelCount) {
+    Module& module = context.module;
+    module.usedPatternCount = UsedPatternCount(module);
+    module.patternSlotCount = std::max<int32_t>(storedPatternCount, module.usedPatternCount);
+    module.patterns = context.Allocate<Pattern>(static_cast<size_t>(module.patternSlotCount));
+    if (module.patterns == nullptr) return false;
+    for (int p = 0; p < storedPatternCount; ++p)
+        if (!LoadStoredPattern(context, module.patterns[p], storedChannelCount)) return false;
+    for (int p = storedPatternCount; p < module.usedPatternCount; ++p)
+        if (!AllocateRows(context, module.patterns[p], EmptyPatternRows)) return false;
+    return true;
+}
+
+}  // namespace qor
