@@ -3,18 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <new>
 
-#include "player/module/xm_loader.h"
+#include "fuzz/load_bytes.h"
+#include "player/output/output_buffers.h"
 #include "player/output/render_block.h"
 
 namespace qor::fuzz {
 
 namespace {
-
-constexpr size_t MixAlignment = 16;
-constexpr size_t MixFloats = static_cast<size_t>(RingFrames) * 2;
 
 // A mixed value that is not a finite number means the mixer computed garbage; the 16-bit
 // conversion would hide it, so it stops the run here.
@@ -30,31 +26,19 @@ void CheckBlockFinite(const float* block, int blockIndex) {
 }  // namespace
 
 RenderHarness::RenderHarness() {
-    player_.ring = new int16_t[static_cast<size_t>(RingFrames) * 2]();
-    const size_t bytes = MixFloats * sizeof(float) + MixAlignment;
-    player_.mixAllocation = ::operator new(bytes);
-    std::memset(player_.mixAllocation, 0, bytes);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(player_.mixAllocation);
-    const uintptr_t aligned = (start + MixAlignment - 1) & ~uintptr_t{MixAlignment - 1};
-    player_.mixArea = reinterpret_cast<float*>(aligned);
+    if (!AllocateRing(player_) || !AllocateMixArea(player_)) std::abort();
 }
 
 RenderHarness::~RenderHarness() {
-    delete[] player_.ring;
-    ::operator delete(player_.mixAllocation);
+    FreeOutputBuffers(player_);
 }
 
 bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size, int blocks) {
-    ActiveReader& reader = player_.reader;
-    reader = ActiveReader{MemoryReader, {}};
-    reader.state.sourceSize = static_cast<int32_t>(size);
-    reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(data));
-    Module* module = new Module{};
-    const bool loaded = LoadModule(*module, reader);
-    reader.operations.close(reader.state);
-    if (loaded) Render(*module, blocks);
+    Module* module = LoadBytes(player_.reader, data, size);
+    if (module == nullptr) return false;
+    Render(*module, blocks);
     ReleaseModule(module);
-    return loaded;
+    return true;
 }
 
 void RenderHarness::Render(Module& module, int blocks) {

@@ -1,4 +1,5 @@
 #include "fuzz/seed_songs.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>

@@ -1,0 +1,19 @@
+#include "fuzz/load_bytes.h"
+
+#include "player/module/xm_loader.h"
+
+namespace qor::fuzz {
+
+Module* LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size) {
+    reader = ActiveReader{MemoryReader, {}};
+    reader.state.sourceSize = static_cast<int32_t>(size);
+    reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(data));
+    Module* module = new Module{};
+    const bool loaded = LoadModule(*module, reader);
+    reader.operations.close(reader.state);
+    if (loaded) return module;
+    ReleaseModule(module);
+    return nullptr;
+}
+
+}  // namespace qor::fuzz

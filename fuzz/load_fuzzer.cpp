@@ -1,0 +1,12 @@
+// Arbitrary bytes as a module file, loaded and released without playing: the loader alone,
+// many times faster than with rendering.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/load_bytes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    qor::ActiveReader reader{};
+    qor::ReleaseModule(qor::fuzz::LoadBytes(reader, data, size));
+    return 0;
+}
