@@ -62,6 +62,7 @@ TEST_F(VoiceUpdate, LinearFrequencies) {
         {5376, 0, 4182},     // 4181.5 in single precision, to even
         {3607, 0, 20640},    // 20640.5, to even (down)
         {3353, 0, 25958},    // 25958.5, to even (down)
+        {2237, 0, 71074},    // 71074.5, to even; needs the exact product with the twelfth
         {4608, 768, 16726},  // a positive delta raises the pitch
         {4608, -768, 4182}, {9510, 0, 100},
     };
