@@ -1,0 +1,356 @@
+// A row's first tick: notes, instruments and samples, key-off, the volume column against the
+// effect, sample offsets, finetune, and what a note delay leaves on its first tick.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sequencer/sequencer_fixture.h"
+
+namespace qor {
+namespace {
+
+using namespace sequencer_test;
+
+TEST(RowProcessing, ANoteWithAnInstrumentStartsItsSample) {
+    struct ModeCase {
+        uint16_t flags;
+        int32_t period;
+        uint32_t stepFraction;
+    };
+    const ModeCase cases[] = {{1, 4608, Step8363Fraction}, {0, 1712, 814388129}};
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.flags);
+        XmSong song = OnePatternSong({{0, 0, NoteCell(C4)}});
+        song.flags = c.flags;
+        SongRun run(song);
+        run.Tick();
+        const Channel& channel = run.channel();
+        EXPECT_EQ(channel.note, 48);
+        EXPECT_EQ(channel.instrumentIndex, 0);
+        EXPECT_EQ(channel.period, c.period);
+        EXPECT_EQ(channel.notePeriod, c.period);
+        EXPECT_EQ(channel.volume, 64);
+        EXPECT_EQ(channel.panning, 128);
+        EXPECT_EQ(channel.updateFlags,
+                  UpdateTrigger | UpdateFrequency | UpdateVolume | UpdatePanning);
+        const Voice& voice = run.voice();
+        EXPECT_EQ(voice.slot, 0);
+        EXPECT_EQ(voice.sample, run.sample());
+        EXPECT_EQ(voice.stepInteger, 0u);
+        EXPECT_EQ(voice.stepFraction, c.stepFraction);
+        EXPECT_EQ(voice.splitVolume, 128);
+        EXPECT_EQ(voice.leftTarget, 63);
+        EXPECT_EQ(voice.rightTarget, 64);
+    }
+}
+
+TEST(RowProcessing, ASampleRelativeNoteAndFinetuneSetTheNotePeriod) {
+    struct TuneCase {
+        int8_t relativeNote;
+        int8_t finetune;
+        int32_t linearPeriod;
+    };
+    const TuneCase cases[] = {{0, 0, 4608},   {12, 0, 3840},   {-1, 0, 4672},
+                              {0, 127, 4545}, {0, -128, 4672}, {0, -3, 4609}};
+    for (const TuneCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.relativeNote} << " " << int{c.finetune});
+        XmSample sample = PlainSample();
+        sample.relativeNote = c.relativeNote;
+        sample.finetune = c.finetune;
+        XmSong song = OnePatternSong({{0, 0, NoteCell(C4)}});
+        song.instruments = {PlainInstrument(sample)};
+        SongRun run(song);
+        run.Tick();
+        EXPECT_EQ(run.channel().realNote, 48 + c.relativeNote);
+        EXPECT_EQ(run.channel().period, c.linearPeriod);
+    }
+}
+
+// The instrument or sample that a cell selects, when the module lacks it.
+TEST(RowProcessing, MissingInstrumentsAndSamplesPlayTheSilentPlaceholder) {
+    struct LookupCase {
+        std::string name;
+        uint8_t instrument;
+        uint8_t mapEntry;
+    };
+    const LookupCase cases[] = {
+        {"instrument 2 of 1", 2, 0},
+        {"map entry 16", 1, 16},
+        {"map entry 255", 1, 255},
+        {"map entry 1 of an instrument with one sample", 1, 1},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = OnePatternSong({{0, 0, NoteCell(C4, c.instrument)}});
+        song.instruments[0].sampleMap = UniformSampleMap(c.mapEntry);
+        SongRun run(song);
+        run.Tick(6);
+        EXPECT_EQ(run.voice().sample, &dummySample);
+        EXPECT_EQ(run.channel().volume, 0);
+        EXPECT_EQ(run.voice().splitVolume, 0);
+    }
+}
+
+TEST(RowProcessing, TheSampleMapChoosesTheInstrumentsSample) {
+    XmInstrument instrument = PlainInstrument();
+    instrument.samples.push_back(PlainSample(40));
+    instrument.sampleMap[C4 - 1] = 1;
+    XmSong song = OnePatternSong({{0, 0, NoteCell(C4)}, {1, 0, NoteCell(C4 + 1)}});
+    song.instruments = {instrument};
+    SongRun run(song);
+    run.Tick();
+    EXPECT_EQ(run.voice().sample, run.sample(0, 1));
+    EXPECT_EQ(run.channel().volume, 40);
+    run.Tick(6);
+    EXPECT_EQ(run.voice().sample, run.sample(0, 0));
+    EXPECT_EQ(run.channel().volume, 64);
+}
+
+// Notes above 96 never index the 96-entry sample map.
+TEST(RowProcessing, NotesAboveTheMapPlayTheSilentPlaceholder) {
+    for (uint8_t note : {97, 98, 150, 254}) {
+        SCOPED_TRACE(int{note});
+        ModulePtr module = LoadSong(OnePatternSong({}));
+        ASSERT_NE(module, nullptr);
+        module->patterns[0].cells[0] = Cell{note, 1, 0, 0, 0};
+        SongRun run(std::move(module));
+        run.Tick(6);
+        EXPECT_EQ(run.channel().note, note - 1);
+        EXPECT_EQ(run.voice().sample, &dummySample);
+        EXPECT_EQ(run.voice().splitVolume, 0);
+    }
+}
+
+TEST(RowProcessing, ANoteOnAChannelThatNeverHadAnInstrumentIsSilent) {
+    SongRun run(OnePatternSong({{0, 0, NoteCell(C4, 0)}}));
+    run.Tick();
+    EXPECT_EQ(run.voice().sample, run.sample());
+    EXPECT_EQ(run.channel().volEnvOutput, 0);
+    EXPECT_EQ(run.channel().fadeoutVolume, 0);
+    EXPECT_EQ(run.voice().splitVolume, 0);
+}
+
+TEST(RowProcessing, AnInstrumentAloneResetsTheChannelWithoutRestartingTheSample) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'C', 16)}, {1, 0, NoteCell(0, 1)}}));
+    run.Tick(6);
+    EXPECT_EQ(run.channel().volume, 16);
+    run.voice().position = 300;
+    run.Tick();
+    EXPECT_EQ(run.channel().volume, 64);
+    EXPECT_EQ(run.voice().slot, 0);
+    EXPECT_EQ(run.voice().position, 300u);
+    EXPECT_EQ(run.channel().updateFlags & UpdateTrigger, 0);
+    EXPECT_EQ(run.voice().splitVolume, 128);
+}
+
+TEST(RowProcessing, AKeyOffWithoutVolumeEnvelopeSilencesAtOnceAndAnInstrumentRevivesIt) {
+    SongRun run(OnePatternSong(
+        {{0, 0, NoteCell(C4)}, {1, 0, NoteCell(StoredKeyOff, 0)}, {2, 0, NoteCell(0, 1)}}));
+    run.Tick(6);
+    EXPECT_EQ(run.voice().splitVolume, 128);
+    run.Tick();
+    EXPECT_EQ(run.channel().keyReleased, 1);
+    EXPECT_EQ(run.channel().volEnvOutput, 0);
+    EXPECT_EQ(run.voice().splitVolume, 0);
+    run.Tick(6);
+    EXPECT_EQ(run.channel().keyReleased, 0);
+    EXPECT_EQ(run.channel().volEnvOutput, 64);
+    EXPECT_EQ(run.channel().fadeoutVolume, 65536);
+    EXPECT_EQ(run.voice().splitVolume, 128);
+    EXPECT_EQ(run.voice().slot, 0);
+}
+
+TEST(RowProcessing, KeyOffEffectReleasesOnTheFirstTick) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'K', 5)}}));
+    run.Tick();
+    EXPECT_EQ(run.channel().keyReleased, 1);
+    EXPECT_EQ(run.channel().volEnvOutput, 0);
+}
+
+struct VolumeCase {
+    std::string name;
+    XmCell cell;
+    int32_t volume;
+    int32_t panning;
+    int32_t globalVolume;
+};
+
+TEST(RowProcessing, VolumeAndPanningCommandsOfTheFirstTick) {
+    const VolumeCase cases[] = {
+        {"C7F goes above 64", MakeCell(C4, 1, 0, 'C', 0x7F), 127, 128, 64},
+        {"CFF", MakeCell(C4, 1, 0, 'C', 0xFF), 255, 128, 64},
+        {"G7F is held to 64", MakeCell(C4, 1, 0, 'G', 0x7F), 64, 128, 64},
+        {"G20", MakeCell(C4, 1, 0, 'G', 0x20), 64, 128, 32},
+        {"the effect wins over the volume column", MakeCell(C4, 1, 0x30, 'C', 0x20), 0x20, 128, 64},
+        {"volume column 0x50", MakeCell(C4, 1, 0x50, '0', 0), 64, 128, 64},
+        {"volume column 0x10", MakeCell(C4, 1, 0x10, '0', 0), 0, 128, 64},
+        {"volume column 0x51 does nothing", MakeCell(C4, 1, 0x51, '0', 0), 64, 128, 64},
+        {"8xx", MakeCell(C4, 1, 0, '8', 0x35), 64, 0x35, 64},
+        {"E8y", MakeCell(C4, 1, 0, 'E', 0x8F), 64, 240, 64},
+        {"volume column panning and 8xx", MakeCell(C4, 1, 0xC2, '8', 0x90), 64, 0x90, 64},
+    };
+    for (const VolumeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(OnePatternSong({{0, 0, c.cell}}));
+        run.Tick();
+        EXPECT_EQ(run.channel().volume, c.volume);
+        EXPECT_EQ(run.channel().panning, c.panning);
+        EXPECT_EQ(run.module().globalVolume, c.globalVolume);
+    }
+}
+
+TEST(RowProcessing, AGlobalVolumeChangeReachesOtherVoicesAtTheirNextVolumeUpdate) {
+    SongRun run(
+        OnePatternSong({{0, 0, NoteCell(C4)}, {0, 1, NoteCell(C4)}, {1, 1, EffectCell('G', 32)}}));
+    run.Tick(6);
+    run.Tick();
+    EXPECT_EQ(run.module().globalVolume, 32);
+    EXPECT_EQ(run.voice(0).splitVolume, 128);
+    EXPECT_EQ(run.voice(1).splitVolume, 64);
+    run.Tick(6);
+    EXPECT_EQ(run.voice(0).splitVolume, 64);
+}
+
+// The last tremolo offset stays in the volume when a row without tremolo follows.
+TEST(RowProcessing, TheTremoloOffsetStaysWhenTheTremoloEnds) {
+    XmSong song = OnePatternSong(
+        {{0, 0, MakeCell(C4, 1, 0x30, '7', 0x48)}, {1, 0, EffectCell('7', 0)}, {2, 0, {}}});
+    SongRun run(song);
+    run.Tick(6);
+    EXPECT_EQ(run.channel().volume, 32);
+    EXPECT_EQ(run.channel().volumeDelta, 32);
+    run.Tick();
+    EXPECT_EQ(run.channel().volume, 32);
+    run.Tick(5);
+    const int32_t lastDelta = run.channel().volumeDelta;
+    EXPECT_NE(lastDelta, 0);
+    run.Tick();
+    EXPECT_EQ(run.channel().volume, 32 + lastDelta);
+    EXPECT_EQ(run.channel().volumeDelta, 0);
+}
+
+struct OffsetCase {
+    std::string name;
+    XmLoop loop;
+    uint32_t loopStart;
+    uint32_t loopLength;
+    uint8_t parameter;
+    bool starts;
+    uint32_t position;
+};
+
+TEST(RowProcessing, SampleOffsetWithinAndPastTheLoopEnd) {
+    const OffsetCase cases[] = {
+        {"no loop, offset 512 of 1000", XmLoop::None, 0, 0, 2, true, 512},
+        {"no loop, offset 768", XmLoop::None, 0, 0, 3, true, 768},
+        {"no loop, offset 1024 is past the end", XmLoop::None, 0, 0, 4, false, 0},
+        {"loop ends at 500, offset 256", XmLoop::Forward, 100, 400, 1, true, 256},
+        {"loop ends at 500, offset 512 is past the loop", XmLoop::Forward, 100, 400, 2, false, 0},
+        {"ping-pong loop ends at 600, offset 512", XmLoop::PingPong, 100, 500, 2, true, 512},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSample sample = PlainSample();
+        sample.loop = c.loop;
+        sample.loopStart = c.loopStart;
+        sample.loopLength = c.loopLength;
+        XmSong song =
+            OnePatternSong({{0, 0, NoteCell(C4)}, {1, 0, MakeCell(C4, 1, 0, '9', c.parameter)}});
+        song.instruments = {PlainInstrument(sample)};
+        SongRun run(song);
+        run.Tick(6);
+        run.voice().position = 300;
+        run.Tick();
+        EXPECT_EQ(run.voice().slot, c.starts ? 32 : 0);
+        EXPECT_EQ(run.voice().position, c.position);
+        EXPECT_EQ(run.voice().startOffset, 0);
+        EXPECT_EQ(run.voice().sample, run.sample());
+    }
+}
+
+TEST(RowProcessing, ASampleOffsetPastTheEndOnAnIdleVoiceStaysSilent) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, '9', 4)}}));
+    run.Tick();
+    EXPECT_EQ(run.voice().sample, nullptr);
+    EXPECT_EQ(run.channel().updateFlags & UpdateRewind, UpdateRewind);
+}
+
+// 9xx without a note leaves the offset in the voice for the channel's next note; 900 uses
+// the memory.
+TEST(RowProcessing, ASampleOffsetWithoutANoteWaitsForTheNextNote) {
+    SongRun run(OnePatternSong({{0, 0, NoteCell(C4)},
+                                {1, 0, EffectCell('9', 2)},
+                                {2, 0, NoteCell(C4)},
+                                {3, 0, MakeCell(C4, 0, 0, '9', 0)}}));
+    run.Tick(6);
+    run.Tick();
+    EXPECT_EQ(run.voice().startOffset, 512);
+    EXPECT_EQ(run.voice().position, 0u);
+    EXPECT_EQ(run.voice().slot, 0);
+    run.Tick(6);
+    EXPECT_EQ(run.voice().slot, 32);
+    EXPECT_EQ(run.voice().position, 512u);
+    EXPECT_EQ(run.voice().startOffset, 0);
+    run.Tick(6);
+    EXPECT_EQ(run.voice().slot, 0);
+    EXPECT_EQ(run.voice().position, 512u);
+}
+
+// E5y writes the sample record: later notes of that sample on every channel are retuned,
+// the note of its own row is not.
+TEST(RowProcessing, SetFinetuneRetunesLaterNotesOfTheSample) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'E', 0x58)}, {1, 1, NoteCell(C4)}}));
+    run.Tick();
+    EXPECT_EQ(run.sample()->finetune, 8);
+    EXPECT_EQ(run.channel(0).period, 4608);
+    run.Tick(6);
+    EXPECT_EQ(run.channel(1).period, 4604);
+}
+
+TEST(RowProcessing, SetFinetuneLeavesTheSilentPlaceholderAlone) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 5, 0, 'E', 0x58)}}));
+    run.Tick();
+    EXPECT_EQ(dummySample.finetune, 0);
+}
+
+// On its row's first tick a delayed note leaves volume, period and panning as they were.
+TEST(RowProcessing, ANoteDelayKeepsTheChannelAsItWasOnTheFirstTick) {
+    SongRun run(OnePatternSong(
+        {{0, 0, MakeCell(C4, 1, 0x30, '8', 0x40)}, {1, 0, MakeCell(C5, 1, 0x50, 'E', 0xD3)}}));
+    run.Tick(6);
+    run.Tick();
+    const Channel& channel = run.channel();
+    EXPECT_EQ(channel.volume, 32);
+    EXPECT_EQ(channel.period, 4608);
+    EXPECT_EQ(channel.panning, 0x40);
+    EXPECT_EQ(channel.notePeriod, 3840);
+    EXPECT_EQ(channel.updateFlags & ~UpdateFrequency, 0);
+    EXPECT_EQ(run.voice().slot, 0);
+}
+
+// A tone-portamento row keeps the channel's note and instrument, resets the volume from the
+// current sample and aims at the cell's note tuned by the current sample.
+TEST(RowProcessing, AToneportamentoRowWithNoteAndInstrument) {
+    XmInstrument first = PlainInstrument(PlainSample(40));
+    first.samples[0].relativeNote = 1;
+    XmSong song = OnePatternSong(
+        {{0, 0, MakeCell(C4, 1, 0x20, '0', 0)}, {1, 0, MakeCell(C5, 2, 0, '3', 0x10)}});
+    song.instruments = {first, PlainInstrument(PlainSample(20))};
+    SongRun run(song);
+    run.Tick(6);
+    EXPECT_EQ(run.channel().volume, 16);
+    run.Tick();
+    const Channel& channel = run.channel();
+    EXPECT_EQ(channel.note, 48);
+    EXPECT_EQ(channel.instrumentIndex, 0);
+    EXPECT_EQ(channel.realNote, 61);
+    EXPECT_EQ(channel.period, 4544);
+    EXPECT_EQ(channel.portaTargetPeriod, 7680 - 64 * 61);
+    EXPECT_EQ(channel.volume, 40);
+    EXPECT_EQ(run.voice().slot, 0);
+    EXPECT_EQ(channel.updateFlags & UpdateTrigger, 0);
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,125 @@
+// Small songs for the sequencer's tests and a runner that plays them tick by tick from the
+// start of play, without mixing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "player/sequencer/channel_state.h"
+#include "player/sequencer/tick_driver.h"
+#include "tests/support/module_fixture.h"
+#include "tools/xmwriter/xm_writer.h"
+
+namespace qor::sequencer_test {
+
+// Cell notes. C-4 gives note 48: linear period 4608 (8,363 Hz), Amiga period 1712.
+constexpr uint8_t C4 = 49;
+constexpr uint8_t C5 = 61;
+constexpr uint8_t StoredKeyOff = 97;
+
+// The step of a voice at 8,363 Hz: 0 frames and 814,485,521 / 2^32.
+constexpr uint32_t Step8363Fraction = 814485521;
+
+// The effect number of an effect letter or digit ('A' is 10).
+constexpr uint8_t Fx(char name) {
+    return static_cast<uint8_t>(name <= '9' ? name - '0' : name - 'A' + 10);
+}
+
+inline XmCell MakeCell(uint8_t note, uint8_t instrument, uint8_t volume, char effect,
+                       uint8_t parameter) {
+    return {note, instrument, volume, Fx(effect), parameter};
+}
+
+inline XmCell NoteCell(uint8_t note, uint8_t instrument = 1) {
+    return {note, instrument, 0, 0, 0};
+}
+
+inline XmCell EffectCell(char effect, uint8_t parameter) {
+    return MakeCell(0, 0, 0, effect, parameter);
+}
+
+// 1000 frames of 8-bit sound without a loop, panning at the centre.
+inline XmSample PlainSample(uint8_t volume = 64) {
+    XmSample sample;
+    sample.frames.assign(1000, 0);
+    for (size_t i = 0; i < sample.frames.size(); ++i) sample.frames[i] = (i % 16) * 8 - 64;
+    sample.volume = volume;
+    return sample;
+}
+
+inline XmInstrument PlainInstrument(XmSample sample = PlainSample()) {
+    XmInstrument instrument;
+    instrument.samples.push_back(std::move(sample));
+    instrument.sampleMap = UniformSampleMap(0);
+    return instrument;
+}
+
+// One pattern of `rows` rows holding the given cells, played once at `speed`.
+inline XmSong OnePatternSong(std::vector<XmPlacedCell> cells, uint16_t speed = 6,
+                             uint16_t channels = 2, uint16_t rows = 64) {
+    XmSong song;
+    song.channelCount = channels;
+    song.tempo = speed;
+    song.orders = {0};
+    XmPattern pattern;
+    pattern.rowCount = rows;
+    pattern.cells = std::move(cells);
+    song.patterns.push_back(std::move(pattern));
+    song.instruments.push_back(PlainInstrument());
+    return song;
+}
+
+// Plays a loaded song from the start of play, one AdvanceTick per Tick.
+class SongRun {
+public:
+    explicit SongRun(const XmSong& song) : SongRun(LoadSong(song)) {}
+
+    explicit SongRun(ModulePtr module)
+        : module_(std::move(module)), state_(std::make_unique<SequencerState>()) {
+        if (module_ == nullptr) throw std::runtime_error("the fixture song does not load");
+        ResetPlaybackState(*module_, *state_);
+    }
+
+    void Tick(int count = 1) {
+        for (int i = 0; i < count; ++i) AdvanceTick(*module_, *state_);
+    }
+
+    // Runs `count` ticks and gives a channel's value after each of them.
+    std::vector<int32_t> Collect(int count, const std::function<int32_t(const Channel&)>& value,
+                                 int channelIndex = 0) {
+        std::vector<int32_t> values;
+        for (int i = 0; i < count; ++i) {
+            Tick();
+            values.push_back(value(channel(channelIndex)));
+        }
+        return values;
+    }
+
+    // Runs `count` ticks and gives the (order, row) after each of them.
+    std::vector<std::pair<int, int>> Positions(int count) {
+        std::vector<std::pair<int, int>> positions;
+        for (int i = 0; i < count; ++i) {
+            Tick();
+            positions.emplace_back(module_->orderPosition, module_->row);
+        }
+        return positions;
+    }
+
+    Module& module() { return *module_; }
+    SequencerState& state() { return *state_; }
+    Channel& channel(int index = 0) { return state_->channels[index]; }
+    Voice& voice(int index = 0) { return *channel(index).voice; }
+    Sample* sample(int instrument = 0, int slot = 0) {
+        return module_->instruments[instrument].samples[slot];
+    }
+
+private:
+    ModulePtr module_;
+    std::unique_ptr<SequencerState> state_;
+};
+
+}  // namespace qor::sequencer_test
