@@ -1,5 +1,6 @@
 #include "fuzz/load_bytes.h"
 
+#include "fuzz/module_checks.h"
 #include "player/module/xm_loader.h"
 
 namespace qor::fuzz {
@@ -11,7 +12,10 @@ Module* LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size) {
     Module* module = new Module{};
     const bool loaded = LoadModule(*module, reader);
     reader.operations.close(reader.state);
-    if (loaded) return module;
+    if (loaded) {
+        AbortOnModuleFault(*module);
+        return module;
+    }
     ReleaseModule(module);
     return nullptr;
 }
