@@ -1,0 +1,314 @@
+// The three source readers: reads and seeks of the in-memory readers, the resource lookup,
+// and the file reader's refusals (missing, not a regular file, exclusively locked).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "player/module/source_reader.h"
+
+namespace qor {
+namespace {
+
+std::vector<uint8_t> CountingBytes(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{0});
+    return bytes;
+}
+
+ActiveReader OpenMemory(const std::vector<uint8_t>& bytes) {
+    ActiveReader reader{MemoryReader, {}};
+    reader.state.sourceSize = static_cast<int32_t>(bytes.size());
+    reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(bytes.data()));
+    return reader;
+}
+
+struct ReadCase {
+    const char* name;
+    int32_t startPosition;
+    uint32_t count;
+    uint32_t delivered;
+    int32_t endPosition;
+};
+
+class MemoryReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(MemoryReadTest, DeliversWhatIsLeftAndAdvances) {
+    const ReadCase& c = GetParam();
+    std::vector<uint8_t> source = CountingBytes(100);
+    ActiveReader reader = OpenMemory(source);
+    reader.Seek(c.startPosition, SeekFromStart);
+    // Room for what the source can deliver and a few bytes more, whatever the count.
+    std::vector<uint8_t> destination(std::min<uint32_t>(c.count, 100) + 4, 0xEE);
+    EXPECT_EQ(reader.Read(destination.data(), c.count), c.delivered);
+    EXPECT_EQ(reader.state.sourcePosition, c.endPosition);
+    for (uint32_t i = 0; i < c.delivered; ++i)
+        EXPECT_EQ(destination[i], source[c.startPosition + i]) << i;
+    for (uint32_t i = c.delivered; i < destination.size(); ++i)
+        EXPECT_EQ(destination[i], 0xEE) << "byte " << i << " past the delivered ones changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryReadTest,
+                         testing::Values(ReadCase{"PastTheEnd", 90, 20, 10, 100},
+                                         ReadCase{"UpToTheEnd", 90, 10, 10, 100},
+                                         ReadCase{"AtTheEnd", 100, 5, 0, 100},
+                                         ReadCase{"FromTheStart", 0, 7, 7, 7},
+                                         ReadCase{"Nothing", 30, 0, 0, 30},
+                                         ReadCase{"HugeCount", 50, 0xFFFFFFFFu, 50, 100}),
+                         [](const auto& info) { return info.param.name; });
+
+struct SeekCase {
+    const char* name;
+    int32_t startPosition;
+    int32_t offset;
+    int32_t mode;
+    int32_t result;
+};
+
+class MemorySeekTest : public testing::TestWithParam<SeekCase> {};
+
+TEST_P(MemorySeekTest, StaysWithinTheSource) {
+    const SeekCase& c = GetParam();
+    std::vector<uint8_t> source = CountingBytes(100);
+    ActiveReader reader = OpenMemory(source);
+    reader.Seek(c.startPosition, SeekFromStart);
+    EXPECT_EQ(reader.Seek(c.offset, c.mode), c.result);
+    EXPECT_EQ(reader.state.sourcePosition, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemorySeekTest,
+    testing::Values(SeekCase{"AbsolutePastTheEnd", 0, 150, SeekFromStart, 100},
+                    SeekCase{"CurrentReportsPosition", 37, 0, SeekFromCurrent, 37},
+                    SeekCase{"RelativeBack", 50, -10, SeekFromCurrent, 40},
+                    SeekCase{"RelativePastTheEnd", 50, 60, SeekFromCurrent, 100},
+                    SeekCase{"NegativeAbsoluteClampsAtZero", 50, -5, SeekFromStart, 0},
+                    SeekCase{"RelativeBackPastTheStart", 10, -11, SeekFromCurrent, 0},
+                    SeekCase{"MostNegativeOffset", 10, INT32_MIN, SeekFromCurrent, 0},
+                    SeekCase{"LargestOffsetFromNearTheEnd", 99, INT32_MAX, SeekFromCurrent, 100}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(MemoryReader, ReadAfterANegativeSeekStartsAtTheFirstByte) {
+    std::vector<uint8_t> source = CountingBytes(16);
+    ActiveReader reader = OpenMemory(source);
+    reader.Seek(-100, SeekFromCurrent);
+    uint8_t byte = 0xEE;
+    ASSERT_EQ(reader.Read(&byte, 1), 1u);
+    EXPECT_EQ(byte, 0);
+}
+
+TEST(MemoryReader, CloseLeavesTheCallersMemoryUntouched) {
+    std::vector<uint8_t> source = CountingBytes(32);
+    const std::vector<uint8_t> copy = source;
+    ActiveReader reader = OpenMemory(source);
+    uint8_t buffer[8];
+    reader.Read(buffer, 8);
+    reader.operations.close(reader.state);
+    EXPECT_EQ(source, copy);
+}
+
+TEST(MemoryReader, NullAddressReadsNothing) {
+    ActiveReader reader{MemoryReader, {}};
+    reader.state.sourceSize = 64;
+    reader.operations.open(reader.state, 0);
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(reader.Read(buffer, 4), 0u);
+}
+
+// Resources: the handle is the address of a resource table.
+const uint8_t songBytes[] = {'E', 'x', 't', 'e', 1, 2, 3};
+const uint8_t iconBytes[] = {9, 9};
+const EmbeddedResource testEntries[] = {
+    {999, ResourceTypeRcData, songBytes, sizeof songBytes},
+    {300, ResourceTypeIcon, iconBytes, sizeof iconBytes},
+};
+const ResourceTable testTable{testEntries, 2};
+
+ActiveReader OpenResource(const ResourceTable* table, uint32_t identifier) {
+    ActiveReader reader{ResourceReader, {}};
+    reader.state.sourceHandle = reinterpret_cast<intptr_t>(table);
+    reader.operations.open(reader.state, identifier);
+    return reader;
+}
+
+TEST(ResourceReader, ReadsTheRcDataResourceWithTheIdentifier) {
+    ActiveReader reader = OpenResource(&testTable, 999);
+    EXPECT_EQ(reader.state.sourceSize, 7);
+    uint8_t buffer[16] = {};
+    EXPECT_EQ(reader.Read(buffer, 16), 7u);
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 7),
+              std::vector<uint8_t>(songBytes, songBytes + 7));
+    EXPECT_EQ(reader.Seek(2, SeekFromStart), 2);
+    EXPECT_EQ(reader.Seek(-5, SeekFromCurrent), 0);
+    reader.operations.close(reader.state);
+}
+
+struct MissingResourceCase {
+    const char* name;
+    const ResourceTable* table;
+    uint32_t identifier;
+};
+
+class MissingResourceTest : public testing::TestWithParam<MissingResourceCase> {};
+
+TEST_P(MissingResourceTest, IsASourceOfNoBytes) {
+    ActiveReader reader = OpenResource(GetParam().table, GetParam().identifier);
+    uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(reader.state.sourceSize, 0);
+    EXPECT_EQ(reader.Read(buffer, 4), 0u);
+    EXPECT_EQ(reader.Seek(10, SeekFromStart), 0);
+    EXPECT_EQ(buffer[0], 0xEE);
+    reader.operations.close(reader.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingResourceTest,
+                         testing::Values(MissingResourceCase{"UnknownIdentifier", &testTable, 998},
+                                         MissingResourceCase{"IdentifierOfAnotherType", &testTable,
+                                                             300},
+                                         MissingResourceCase{"NoTable", nullptr, 999}),
+                         [](const auto& info) { return info.param.name; });
+
+// Files.
+class FileReaderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("qor-reader-" + std::to_string(::getpid()) + "-" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::string path = (directory_ / name).string();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        return path;
+    }
+
+    static ActiveReader Open(const std::string& path) {
+        ActiveReader reader{FileReader, {}};
+        reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(path.c_str()));
+        return reader;
+    }
+
+    std::filesystem::path directory_;
+};
+
+TEST_F(FileReaderTest, ReadsAndSeeksLikeTheMemoryReader) {
+    std::vector<uint8_t> bytes = CountingBytes(100);
+    ActiveReader reader = Open(WriteFile("module.xm", bytes));
+    uint8_t buffer[20] = {};
+    EXPECT_EQ(reader.Seek(90, SeekFromStart), 90);
+    EXPECT_EQ(reader.Read(buffer, 20), 10u);
+    EXPECT_EQ(buffer[0], 90);
+    EXPECT_EQ(buffer[9], 99);
+    EXPECT_EQ(reader.Read(buffer, 20), 0u);
+    EXPECT_EQ(reader.Seek(50, SeekFromStart), 50);
+    EXPECT_EQ(reader.Seek(0, SeekFromCurrent), 50);
+    EXPECT_EQ(reader.Seek(-10, SeekFromCurrent), 40);
+    reader.operations.close(reader.state);
+}
+
+TEST_F(FileReaderTest, PositionMayPassTheEndAndReadsNothingThere) {
+    ActiveReader reader = Open(WriteFile("module.xm", CountingBytes(100)));
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(reader.Seek(150, SeekFromStart), 150);
+    EXPECT_EQ(reader.Read(buffer, 4), 0u);
+    reader.operations.close(reader.state);
+}
+
+TEST_F(FileReaderTest, NegativeSeeksClampAtZero) {
+    ActiveReader reader = Open(WriteFile("module.xm", CountingBytes(100)));
+    EXPECT_EQ(reader.Seek(-1, SeekFromStart), 0);
+    reader.Seek(10, SeekFromStart);
+    EXPECT_EQ(reader.Seek(-11, SeekFromCurrent), 0);
+    EXPECT_EQ(reader.Seek(INT32_MIN, SeekFromCurrent), 0);
+    uint8_t byte = 0xEE;
+    EXPECT_EQ(reader.Read(&byte, 1), 1u);
+    EXPECT_EQ(byte, 0);
+    reader.operations.close(reader.state);
+}
+
+TEST_F(FileReaderTest, ReadsLargeCountsWhole) {
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    ActiveReader reader = Open(WriteFile("large.xm", bytes));
+    std::vector<uint8_t> read(bytes.size() + 10);
+    EXPECT_EQ(reader.Read(read.data(), static_cast<uint32_t>(read.size())), bytes.size());
+    read.resize(bytes.size());
+    EXPECT_EQ(read, bytes);
+    reader.operations.close(reader.state);
+}
+
+void ExpectSourceOfNoBytes(ActiveReader& reader) {
+    uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(reader.state.sourceHandle, -1);
+    EXPECT_EQ(reader.Read(buffer, 4), 0u);
+    EXPECT_EQ(reader.Seek(10, SeekFromStart), 0);
+    EXPECT_EQ(buffer[0], 0xEE);
+    reader.operations.close(reader.state);
+}
+
+TEST_F(FileReaderTest, MissingFileIsASourceOfNoBytes) {
+    ActiveReader reader = Open((directory_ / "absent.xm").string());
+    ExpectSourceOfNoBytes(reader);
+}
+
+TEST_F(FileReaderTest, DirectoryIsASourceOfNoBytes) {
+    ActiveReader reader = Open(directory_.string());
+    ExpectSourceOfNoBytes(reader);
+}
+
+TEST_F(FileReaderTest, FifoIsRefusedWithoutBlocking) {
+    std::string path = (directory_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ActiveReader reader = Open(path);
+    ExpectSourceOfNoBytes(reader);
+}
+
+TEST_F(FileReaderTest, FileLockedExclusivelyElsewhereIsASourceOfNoBytes) {
+    std::string path = WriteFile("locked.xm", CountingBytes(10));
+    int holder = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ActiveReader reader = Open(path);
+    ExpectSourceOfNoBytes(reader);
+    ::close(holder);
+}
+
+TEST_F(FileReaderTest, ReadersOfTheSameFileDoNotShutEachOtherOut) {
+    std::string path = WriteFile("shared.xm", CountingBytes(10));
+    ActiveReader first = Open(path);
+    ActiveReader second = Open(path);
+    uint8_t a = 0xEE, b = 0xEE;
+    EXPECT_EQ(first.Read(&a, 1), 1u);
+    EXPECT_EQ(second.Read(&b, 1), 1u);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    first.operations.close(first.state);
+    second.operations.close(second.state);
+}
+
+TEST_F(FileReaderTest, CloseReleasesTheFileForAnExclusiveLock) {
+    std::string path = WriteFile("released.xm", CountingBytes(10));
+    ActiveReader reader = Open(path);
+    reader.operations.close(reader.state);
+    int other = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+}
+
+}  // namespace
+}  // namespace qor
