@@ -1,0 +1,208 @@
+// Effects that count ticks within the row: retrigger, multi retrig with its volume actions,
+// note cut and note delay, also through the extra ticks of a pattern delay.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sequencer/sequencer_fixture.h"
+
+namespace qor {
+namespace {
+
+using namespace sequencer_test;
+using Values = std::vector<int32_t>;
+
+int32_t Triggered(const Channel& channel) {
+    return (channel.updateFlags & UpdateTrigger) != 0;
+}
+int32_t Slot(const Channel& channel) {
+    return channel.voice->slot;
+}
+int32_t Volume(const Channel& channel) {
+    return channel.volume;
+}
+
+XmSong RowsSong(const std::vector<XmCell>& rows, uint8_t volume = 32) {
+    std::vector<XmPlacedCell> cells;
+    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
+    XmSong song = OnePatternSong(cells);
+    song.instruments = {PlainInstrument(PlainSample(volume))};
+    return song;
+}
+
+struct RetriggerCase {
+    std::string name;
+    XmCell cell;
+    Values triggers;  // on ticks 0..5 of the row
+};
+
+TEST(Retrigger, TicksOnWhichTheNoteStartsAgain) {
+    const RetriggerCase cases[] = {
+        {"E93 at speed 6", MakeCell(C4, 1, 0, 'E', 0x93), {1, 0, 0, 1, 0, 0}},
+        {"E91", MakeCell(C4, 1, 0, 'E', 0x91), {1, 1, 1, 1, 1, 1}},
+        {"E90 does nothing", MakeCell(C4, 1, 0, 'E', 0x90), {1, 0, 0, 0, 0, 0}},
+        {"E96 never comes within the row", MakeCell(C4, 1, 0, 'E', 0x96), {1, 0, 0, 0, 0, 0}},
+        {"E92 without a note", MakeCell(0, 0, 0, 'E', 0x92), {0, 0, 1, 0, 1, 0}},
+        {"R02 every second tick", MakeCell(C4, 1, 0, 'R', 0x02), {1, 0, 1, 0, 1, 0}},
+        {"R with interval 0 never retriggers", MakeCell(C4, 1, 0, 'R', 0x10), {1, 0, 0, 0, 0, 0}},
+    };
+    for (const RetriggerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(RowsSong({c.cell}));
+        EXPECT_EQ(run.Collect(6, Triggered), c.triggers);
+    }
+}
+
+// Each retrigger of a sounding voice moves the channel to its other slot.
+TEST(Retrigger, ARetriggerMovesTheNoteToThePartnerSlot) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, 'E', 0x93)}));
+    EXPECT_EQ(run.Collect(6, Slot), (Values{0, 0, 0, 32, 32, 32}));
+    EXPECT_EQ(run.state().voices[0].splitVolume, 0);
+    EXPECT_EQ(run.voice().splitVolume, 64);
+}
+
+TEST(Retrigger, MultiRetrigVolumeActions) {
+    const int32_t after32[16] = {32, 31, 30, 28, 24, 16, 21, 16, 32, 33, 34, 36, 40, 48, 48, 64};
+    const int32_t after50[16] = {50, 49, 48, 46, 42, 34, 33, 25, 50, 51, 52, 54, 58, 64, 64, 64};
+    for (uint8_t action = 0; action < 16; ++action) {
+        SCOPED_TRACE(int{action});
+        SongRun from32(RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}));
+        from32.Tick(2);
+        EXPECT_EQ(from32.channel().volume, after32[action]);
+        EXPECT_EQ(from32.channel().updateFlags & UpdateTrigger, UpdateTrigger);
+        SongRun from50(
+            RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}, 50));
+        from50.Tick(2);
+        EXPECT_EQ(from50.channel().volume, after50[action]);
+    }
+}
+
+TEST(Retrigger, MultiRetrigActionsRepeatAndStopAtTheBounds) {
+    SongRun down(RowsSong({MakeCell(C4, 1, 0, 'R', 0x51)}));
+    EXPECT_EQ(down.Collect(6, Volume), (Values{32, 16, 0, 0, 0, 0}));
+    SongRun up(RowsSong({MakeCell(C4, 1, 0, 'R', 0xF2), EffectCell('R', 0)}, 5));
+    EXPECT_EQ(up.Collect(12, Volume), (Values{5, 5, 10, 10, 20, 20, 20, 20, 40, 40, 64, 64}));
+}
+
+// R83 holds a volume above 64 to 64 when it retriggers; action 0 leaves it.
+TEST(Retrigger, MultiRetrigAndAVolumeAboveTheUsualRange) {
+    SongRun eight(RowsSong({MakeCell(C4, 1, 0, 'C', 0x7F), EffectCell('R', 0x83)}));
+    eight.Tick(6);
+    EXPECT_EQ(eight.Collect(6, Volume), (Values{127, 127, 127, 64, 64, 64}));
+    SongRun zero(RowsSong({MakeCell(C4, 1, 0, 'C', 0x7F), EffectCell('R', 0x01)}));
+    zero.Tick(6);
+    EXPECT_EQ(zero.Collect(6, Volume), Values(6, 127));
+    EXPECT_EQ(zero.channel().updateFlags & UpdateTrigger, UpdateTrigger);
+}
+
+TEST(Retrigger, NoteCut) {
+    const std::pair<uint8_t, Values> cases[] = {
+        {0xC3, {32, 32, 32, 0, 0, 0}},
+        {0xC1, {32, 0, 0, 0, 0, 0}},
+        {0xC0, {32, 32, 32, 32, 32, 32}},
+        {0xC6, {32, 32, 32, 32, 32, 32}},
+    };
+    for (const auto& [parameter, volumes] : cases) {
+        SCOPED_TRACE(int{parameter});
+        SongRun run(RowsSong({MakeCell(C4, 1, 0, 'E', parameter)}));
+        EXPECT_EQ(run.Collect(6, Volume), volumes);
+    }
+}
+
+struct DelayCase {
+    std::string name;
+    XmCell cell;
+    Values volumes;  // on ticks 0..5 of the second row
+    int startTick;   // -1: never starts
+};
+
+// Row 0 plays C-4 at volume 64 panned to 0x40; row 1 holds the delayed note.
+TEST(Retrigger, NoteDelay) {
+    const DelayCase cases[] = {
+        {"ED3 with an instrument", MakeCell(C5, 1, 0, 'E', 0xD3), {64, 64, 64, 32, 32, 32}, 3},
+        {"ED3 without an instrument starts at the sample's volume",
+         MakeCell(C5, 0, 0, 'E', 0xD3),
+         {64, 64, 64, 32, 32, 32},
+         3},
+        {"ED3 with the volume column",
+         MakeCell(C5, 0, 0x20, 'E', 0xD3),
+         {64, 64, 64, 16, 16, 16},
+         3},
+        {"ED1", MakeCell(C5, 0, 0, 'E', 0xD1), {64, 32, 32, 32, 32, 32}, 1},
+        {"ED0 never sounds", MakeCell(C5, 1, 0, 'E', 0xD0), Values(6, 64), -1},
+        {"ED6 at speed 6 never sounds", MakeCell(C5, 1, 0, 'E', 0xD6), Values(6, 64), -1},
+        {"EDF never sounds", MakeCell(C5, 1, 0, 'E', 0xDF), Values(6, 64), -1},
+    };
+    for (const DelayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(RowsSong({MakeCell(C4, 1, 0x50, '8', 0x40), c.cell}));
+        run.Tick(6);
+        Values slots;
+        Values periods;
+        Values volumes;
+        Values pannings;
+        for (int tick = 0; tick < 6; ++tick) {
+            run.Tick();
+            slots.push_back(run.voice().slot);
+            periods.push_back(run.channel().period);
+            volumes.push_back(run.channel().volume);
+            pannings.push_back(run.channel().panning);
+        }
+        Values expectedSlots(6, 0);
+        Values expectedPeriods(6, 4608);
+        Values expectedPannings(6, 0x40);
+        for (int tick = c.startTick; tick >= 0 && tick < 6; ++tick) {
+            expectedSlots[tick] = 32;
+            expectedPeriods[tick] = 3840;
+            expectedPannings[tick] = 128;
+        }
+        EXPECT_EQ(slots, expectedSlots);
+        EXPECT_EQ(periods, expectedPeriods);
+        EXPECT_EQ(volumes, c.volumes);
+        EXPECT_EQ(pannings, expectedPannings);
+    }
+}
+
+TEST(Retrigger, ADelayedNoteOnAFreshChannelStartsFromSilence) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, 'E', 0xD3)}));
+    const Values started =
+        run.Collect(6, [](const Channel& c) { return c.voice->sample != nullptr; });
+    EXPECT_EQ(started, (Values{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(run.voice().slot, 0);
+    EXPECT_EQ(run.voice().splitVolume, 64);
+}
+
+// EE2 at speed 6: every tick-counting effect counts through all 18 ticks of the row.
+TEST(Retrigger, TickCountingEffectsRunThroughThePatternDelay) {
+    XmSong song = OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'E', 0xE2)},
+                                  {0, 1, MakeCell(C4, 1, 0, 'E', 0x97)},
+                                  {0, 2, MakeCell(C4, 1, 0, 'E', 0xCF)},
+                                  {0, 3, MakeCell(C4, 1, 0, 'E', 0xDC)},
+                                  {0, 4, MakeCell(C4, 1, 0, '0', 0x37)}},
+                                 6, 5);
+    SongRun run(song);
+    Values retriggers;
+    Values cutVolumes;
+    Values delayed;
+    Values arpeggio;
+    for (int tick = 0; tick < 18; ++tick) {
+        run.Tick();
+        ASSERT_EQ(run.module().row, 0);
+        retriggers.push_back(Triggered(run.channel(1)));
+        cutVolumes.push_back(run.channel(2).volume);
+        delayed.push_back(run.voice(3).sample != nullptr);
+        arpeggio.push_back(run.channel(4).periodDelta);
+    }
+    EXPECT_EQ(retriggers, (Values{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(cutVolumes,
+              (Values{64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 0, 0, 0}));
+    EXPECT_EQ(delayed, (Values{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(arpeggio, (Values{0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0,
+                                192, 448}));
+    run.Tick();
+    EXPECT_EQ(run.module().row, 1);
+}
+
+}  // namespace
+}  // namespace qor

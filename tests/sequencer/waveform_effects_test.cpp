@@ -1,0 +1,178 @@
+// Vibrato, tremolo and their waveforms, the restart of their positions, tremor and
+// arpeggio, tick by tick through rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/sequencer/sequencer_fixture.h"
+
+namespace qor {
+namespace {
+
+using namespace sequencer_test;
+using Values = std::vector<int32_t>;
+
+int32_t PeriodDelta(const Channel& channel) {
+    return channel.periodDelta;
+}
+int32_t VolumeDelta(const Channel& channel) {
+    return channel.volumeDelta;
+}
+
+XmSong RowsSong(const std::vector<XmCell>& rows, uint16_t flags = 1, uint8_t volume = 32) {
+    std::vector<XmPlacedCell> cells;
+    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
+    XmSong song = OnePatternSong(cells);
+    song.instruments = {PlainInstrument(PlainSample(volume))};
+    song.flags = flags;
+    return song;
+}
+
+// The position moves on every tick but the first, and 4xy's memory keeps speed and depth.
+TEST(WaveformEffects, SineVibratoTickByTick) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, '4', 0x48), EffectCell('4', 0)}));
+    EXPECT_EQ(run.Collect(12, PeriodDelta),
+              (Values{0, 0, -24, -44, -56, -64, -56, -56, -44, -24, 0, 24}));
+    EXPECT_EQ(run.channel().vibratoPosition, -24);
+}
+
+TEST(WaveformEffects, VolumeColumnVibratoSetsSpeedThenDepth) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0xA4, '0', 0), MakeCell(0, 0, 0xB8, '0', 0)}));
+    run.Tick(6);
+    EXPECT_EQ(run.Collect(6, PeriodDelta), (Values{0, 0, -24, -44, -56, -64}));
+}
+
+// In linear mode a negative offset lowers the pitch, in Amiga mode it raises it.
+TEST(WaveformEffects, TheSameVibratoBendsOppositeWaysInTheTwoModes) {
+    for (uint16_t flags : {1, 0}) {
+        SCOPED_TRACE(flags);
+        SongRun run(RowsSong({MakeCell(C4, 1, 0, '4', 0x48)}, flags));
+        run.Tick();
+        const uint32_t plain = run.voice().stepFraction;
+        run.Tick(3);
+        ASSERT_EQ(run.channel().periodDelta, -44);
+        if (flags == 1) {
+            EXPECT_LT(run.voice().stepFraction, plain);
+        } else {
+            EXPECT_GT(run.voice().stepFraction, plain);
+        }
+    }
+}
+
+struct WaveformCase {
+    std::string name;
+    uint8_t waveform;
+    Values vibrato;  // period deltas on ticks 1..5 of 448
+    Values tremolo;  // volume deltas on ticks 1..5 of 748 at volume 32
+};
+
+TEST(WaveformEffects, VibratoAndTremoloWaveforms) {
+    const WaveformCase cases[] = {
+        {"sine", 0, {0, -24, -44, -56, -64}, {0, 12, 22, 29, 32}},
+        {"ramp", 1, {0, -8, -16, -24, -32}, {0, 4, 8, 12, 16}},
+        {"square", 2, {-60, -60, -60, -60, -60}, {31, 31, 31, 31, 31}},
+        {"3: square vibrato, sine tremolo", 3, {-60, -60, -60, -60, -60}, {0, 12, 22, 29, 32}},
+    };
+    for (const WaveformCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun vibrato(
+            RowsSong({MakeCell(C4, 1, 0, 'E', 0x40 | c.waveform), EffectCell('4', 0x48)}));
+        vibrato.Tick(7);
+        EXPECT_EQ(vibrato.Collect(5, PeriodDelta), c.vibrato);
+        SongRun tremolo(
+            RowsSong({MakeCell(C4, 1, 0, 'E', 0x70 | c.waveform), EffectCell('7', 0x48)}));
+        tremolo.Tick(7);
+        EXPECT_EQ(tremolo.Collect(5, VolumeDelta), c.tremolo);
+    }
+}
+
+struct RestartCase {
+    std::string name;
+    uint8_t waveform;
+    XmCell thirdRow;  // its effect keeps the vibrato or tremolo going
+    bool restarts;
+};
+
+// A waveform below 4 restarts the position at each instrument reset; a note alone never
+// restarts it.
+TEST(WaveformEffects, PositionsRestartOnlyOnAnInstrumentResetWithWaveformsBelowFour) {
+    const RestartCase cases[] = {
+        {"0 with an instrument", 0, NoteCell(C4, 1), true},
+        {"4 with an instrument", 4, NoteCell(C4, 1), false},
+        {"8 with an instrument", 8, NoteCell(C4, 1), false},
+        {"0 with a note alone", 0, NoteCell(C4, 0), false},
+        {"0 with an instrument alone", 0, NoteCell(0, 1), true},
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmCell vibratoRow = c.thirdRow;
+        vibratoRow.effect = Fx('4');
+        SongRun vibrato(RowsSong(
+            {MakeCell(C4, 1, 0, 'E', 0x40 | c.waveform), EffectCell('4', 0x48), vibratoRow}));
+        vibrato.Tick(13);
+        EXPECT_EQ(vibrato.channel().periodDelta, c.restarts ? 0 : -56);
+
+        XmCell tremoloRow = c.thirdRow;
+        tremoloRow.effect = Fx('7');
+        SongRun tremolo(RowsSong(
+            {MakeCell(C4, 1, 0, 'E', 0x70 | c.waveform), EffectCell('7', 0x48), tremoloRow}));
+        tremolo.Tick(14);
+        EXPECT_EQ(tremolo.channel().volumeDelta, c.restarts ? 0 : 29);
+    }
+}
+
+TEST(WaveformEffects, TremorRunsOnEveryTickAcrossRows) {
+    SongRun run(
+        RowsSong({MakeCell(C4, 1, 0, 'T', 0x12), EffectCell('T', 0), MakeCell(0, 1, 0, 'T', 0)}));
+    EXPECT_EQ(run.Collect(18, VolumeDelta),
+              (Values{0, 0, -32, -32, -32, 0, 0, -32, -32, -32, 0, 0, 0, 0, -32, -32, -32, 0}));
+}
+
+TEST(WaveformEffects, TremorThatWasNeverSetIsSilent) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0)}));
+    EXPECT_EQ(run.Collect(6, VolumeDelta), Values(6, -32));
+    EXPECT_EQ(run.voice().splitVolume, 0);
+}
+
+TEST(WaveformEffects, ArpeggioOffsetsInLinearMode) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, '0', 0x37), EffectCell('0', 0)}));
+    EXPECT_EQ(run.Collect(12, PeriodDelta), (Values{0, 192, 448, 0, 192, 448, 0, 0, 0, 0, 0, 0}));
+}
+
+// The step of a note played plainly, for comparison with the arpeggio's.
+uint32_t PlainStep(uint8_t note, uint16_t flags, int8_t finetune) {
+    XmSample sample = PlainSample();
+    sample.finetune = finetune;
+    XmSong song = RowsSong({NoteCell(note)}, flags);
+    song.instruments = {PlainInstrument(sample)};
+    SongRun run(song);
+    run.Tick();
+    return run.voice().stepFraction;
+}
+
+// Arpeggio 037 at speed 6: the note, +3, +7, the note, +3, +7 semitones, in both modes.
+TEST(WaveformEffects, ArpeggioPlaysTheNotesThreeAndSevenSemitonesUp) {
+    for (uint16_t flags : {1, 0}) {
+        for (int8_t finetune : {0, 50, -90}) {
+            SCOPED_TRACE(testing::Message() << "flags " << flags << " finetune " << int{finetune});
+            XmSample sample = PlainSample();
+            sample.finetune = finetune;
+            XmSong song = RowsSong({MakeCell(C4, 1, 0, '0', 0x37)}, flags);
+            song.instruments = {PlainInstrument(sample)};
+            SongRun run(song);
+            const Values steps = run.Collect(
+                6, [](const Channel& c) { return static_cast<int32_t>(c.voice->stepFraction); });
+            const uint32_t expected[] = {PlainStep(C4, flags, finetune),
+                                         PlainStep(C4 + 3, flags, finetune),
+                                         PlainStep(C4 + 7, flags, finetune)};
+            for (int tick = 0; tick < 6; ++tick) {
+                EXPECT_EQ(static_cast<uint32_t>(steps[tick]), expected[tick % 3])
+                    << "tick " << tick;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qor
