@@ -1,0 +1,48 @@
+// The per-frame loops of the mixer: one voice's frames of one chunk, added into the stereo
+// float frames. Positions are 32.32 fixed point; a chunk's read positions are
+// base + k * delta (modulo 2^64) for frame k, and the lowest bit of a position takes no
+// part in the read.
+#pragma once
+
+#include <cstdint>
+
+namespace qor {
+
+// Steady gains: every frame adds v * gain (a double product) to each side.
+struct SteadyRun {
+    const int16_t* data;
+    uint64_t base;
+    uint64_t delta;
+    float leftGain;
+    float rightGain;
+};
+
+// Ramping gains: frame k uses the gains after k steps; each step is a double addition.
+struct RampRun {
+    const int16_t* data;
+    uint64_t base;
+    uint64_t delta;
+    double leftGain;  // in: gains of frame 0; out: gains after the last frame
+    double rightGain;
+    double leftStep;
+    double rightStep;
+};
+
+// One implementation of the loops, for one instruction set.
+struct FrameKernels {
+    const char* name;
+    void (*mixSteady)(const SteadyRun& run, float* destination, uint32_t frames);
+    void (*mixRamp)(RampRun& run, float* destination, uint32_t frames);
+};
+
+// Plain C++, for any processor.
+const FrameKernels& PortableKernels();
+
+// The widest implementation this processor runs; chosen once.
+const FrameKernels& SelectedKernels();
+
+// Every implementation this processor runs, the portable one first; count receives their
+// number.
+const FrameKernels* const* SupportedKernels(int& count);
+
+}  // namespace qor

@@ -1,0 +1,15 @@
+// Implementations of the per-frame loops for wider x86-64 instruction sets, built as
+// separate functions so that the program still runs on any x86-64; use them only where
+// the processor reports the instruction set.
+#pragma once
+
+#include "player/mixer/frame_kernels.h"
+
+namespace qor {
+
+#if defined(__x86_64__)
+// AVX2 without FMA: four frames per pass, each rounded as the portable loop rounds.
+const FrameKernels& Avx2Kernels();
+#endif
+
+}  // namespace qor

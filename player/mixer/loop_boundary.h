@@ -1,0 +1,20 @@
+// Where a voice's next loop boundary lies, and what happens when the voice reaches it:
+// a forward wrap, a ping-pong mirror, or the end of the sample.
+#pragma once
+
+#include <cstdint>
+
+#include "player/sequencer/channel_state.h"
+
+namespace qor {
+
+// The smallest number of output frames after which the voice's position has reached or
+// passed its boundary: the loop end playing forwards, the loop start playing backwards.
+// 0 when the voice stands on or past the boundary.
+uint64_t FramesToBoundary(const Voice& voice);
+
+// The voice has reached its boundary: wraps a forward loop, mirrors a ping-pong loop, or
+// ends the sample (sample = null, position 0).
+void HandleBoundary(Voice& voice);
+
+}  // namespace qor

@@ -1,0 +1,50 @@
+#include "player/mixer/mixer.h"
+
+#include <cstddef>
+
+#include "player/mixer/chunk_frames.h"
+#include "player/mixer/loop_boundary.h"
+#include "player/mixer/voice_ramp.h"
+
+namespace qor {
+
+namespace {
+
+// Mixes one voice in chunks: each ends at the loop boundary, at the end of a ramp, or at
+// the end of the call.
+void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uint32_t frameCount) {
+    uint32_t remaining = frameCount;
+    while (voice.sample != nullptr) {
+        const uint64_t toBoundary = FramesToBoundary(voice);
+        const bool atBoundary = toBoundary <= remaining;
+        const uint32_t planned = atBoundary ? static_cast<uint32_t>(toBoundary) : remaining;
+        const int32_t rampFrames = PlanRamp(voice);
+        uint32_t frames = planned;
+        if (rampFrames > 0 && frames > static_cast<uint32_t>(rampFrames))
+            frames = static_cast<uint32_t>(rampFrames);
+        if (rampFrames != 0)
+            MixRampChunk(voice, kernels, destination, frames);
+        else
+            MixSteadyChunk(voice, kernels, destination, frames);
+        destination += 2 * static_cast<size_t>(frames);
+        remaining -= frames;
+        if (frames < planned) continue;  // the ramp ended first: go on without the boundary
+        if (!atBoundary) return;
+        HandleBoundary(voice);
+        if (remaining == 0) return;
+    }
+}
+
+}  // namespace
+
+void MixVoicesWith(const FrameKernels& kernels, Voice* pool, float* destination,
+                   uint32_t frameCount) {
+    for (int slot = 0; slot < VoiceCount; ++slot)
+        MixVoice(pool[slot], kernels, destination, frameCount);
+}
+
+void MixVoices(Voice* pool, float* destination, uint32_t frameCount) {
+    MixVoicesWith(SelectedKernels(), pool, destination, frameCount);
+}
+
+}  // namespace qor

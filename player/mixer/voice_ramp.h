@@ -1,0 +1,24 @@
+// The 128-frame ramps that turn every change of a voice's weights into a linear fade.
+#pragma once
+
+#include <cstdint>
+
+#include "player/sequencer/channel_state.h"
+
+namespace qor {
+
+constexpr int32_t RampLength = 128;
+constexpr float WeightScale = 1.0f / 255.0f;      // weight to gain
+constexpr float RampStepScale = 1.0f / 32640.0f;  // weight difference to gain per frame
+
+// Continues the ramp under way when the targets are those it was planned for; otherwise
+// plans a new one from the current weights (none when they equal the targets). Returns the
+// ramp's frames left, 0 for no ramp.
+int32_t PlanRamp(Voice& voice);
+
+// After a chunk of frames (at least 1) mixed with a ramp whose gains ended at leftGain and
+// rightGain: the current weights follow the gains, and when the ramp is over they become
+// exactly the targets.
+void FinishRampChunk(Voice& voice, double leftGain, double rightGain, uint32_t frames);
+
+}  // namespace qor

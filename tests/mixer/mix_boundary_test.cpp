@@ -1,0 +1,294 @@
+// Loop boundaries: the ends of samples, forward wraps, ping-pong mirrors, and the rare
+// positions a few epsilon off a boundary.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "player/mixer/mixer.h"
+#include "tests/mixer/mixer_voices.h"
+
+namespace qor {
+namespace {
+
+constexpr uint64_t Half = uint64_t{1} << 31;
+constexpr uint64_t Quarter = uint64_t{1} << 30;
+
+std::vector<int16_t> Ramp(int count, int first, int increment) {
+    std::vector<int16_t> values(count);
+    for (int i = 0; i < count; ++i) values[i] = static_cast<int16_t>(first + i * increment);
+    return values;
+}
+
+// Mixes the voice alone in slot 0 for frames frames; returns the left floats.
+std::vector<float> MixAlone(Voice& placed, VoicePool& pool, uint32_t frames) {
+    std::vector<float> out(2 * static_cast<size_t>(frames) + 2, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), frames);
+    std::vector<float> left(frames);
+    for (uint32_t k = 0; k < frames; ++k) left[k] = out[2 * k];
+    EXPECT_EQ(out[2 * frames], 0.0f) << "wrote past the frames asked for";
+    (void)placed;
+    return left;
+}
+
+TEST(MixBoundary, ASampleWithoutLoopThatEnds10FramesIntoTheCallContributes10Frames) {
+    const std::vector<int16_t> values = Ramp(10, 500, 100);
+    OwnedSample owned = MakeSample(values);
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, OneStep, 255, 255));
+    const std::vector<float> left = MixAlone(voice, pool, 100);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(left[k], Added(0.0f, values[k] * Gain(255))) << k;
+    for (int k = 10; k < 100; ++k) EXPECT_EQ(left[k], 0.0f) << k;
+    EXPECT_EQ(voice.sample, nullptr);
+    EXPECT_EQ(PositionOf(voice), 0u);
+}
+
+TEST(MixBoundary, TheLastFrameOfASampleWithoutLoopInterpolatesTowardsTheZeroGuard) {
+    OwnedSample owned = MakeSample({1000, 2000});
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, Frames(1) + Half, OneStep, 255, 0));
+    const std::vector<float> left = MixAlone(voice, pool, 3);
+    EXPECT_EQ(left[0], Added(0.0f, 1000 * Gain(255)));
+    EXPECT_EQ(left[1], 0.0f);
+    EXPECT_EQ(voice.sample, nullptr);
+}
+
+TEST(MixBoundary, ASampleWithoutDataEndsAtOnceWithoutAnyRead) {
+    Sample empty{};  // length 0, no data, like a loaded sample of length 0
+    empty.loopMode = LoopNone;
+    const Sample* samples[] = {&dummySample, &empty};
+    for (const Sample* sample : samples) {
+        VoicePool pool;
+        Voice& voice = pool.Place(5, SteadyVoice(*sample, 0, OneStep, 100, 100));
+        voice.currentLeft = 0;  // just triggered
+        voice.currentRight = 0;
+        float out[20] = {};
+        MixVoices(pool.voices.data(), out, 10);
+        EXPECT_EQ(voice.sample, nullptr);
+        for (float value : out) EXPECT_EQ(value, 0.0f);
+    }
+}
+
+struct StandingCase {
+    const char* name;
+    uint8_t loopMode;
+    uint64_t position;
+    int32_t backwards;
+    bool ends;
+    uint64_t expectedPosition;
+    int32_t expectedBackwards;
+};
+
+class MixStandingOnBoundary : public testing::TestWithParam<StandingCase> {};
+
+TEST_P(MixStandingOnBoundary, ACallOf0FramesStillHandlesTheBoundary) {
+    const StandingCase& c = GetParam();
+    OwnedSample owned = MakeSample(Ramp(8, 1, 1), c.loopMode, 2, 4);  // loop 2..6
+    VoicePool pool;
+    Voice voice = SteadyVoice(owned.sample, c.position, OneStep, 90, 90);
+    voice.backwards = c.backwards;
+    Voice& placed = pool.Place(0, voice);
+    float out[2] = {};
+    MixVoices(pool.voices.data(), out, 0);
+    EXPECT_EQ(placed.sample, c.ends ? nullptr : &owned.sample);
+    EXPECT_EQ(PositionOf(placed), c.expectedPosition);
+    EXPECT_EQ(placed.backwards, c.expectedBackwards);
+    EXPECT_EQ(out[0], 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MixStandingOnBoundary,
+    testing::Values(StandingCase{"NoLoopEnds", LoopNone, Frames(8), 0, true, 0, 0},
+                    StandingCase{"ForwardWraps", LoopForward, Frames(6), 0, false, Frames(2), 0},
+                    StandingCase{"PingPongAtTheEndTurnsBack", LoopPingPong, Frames(6), 0, false,
+                                 Frames(6) - Epsilon, 1},
+                    StandingCase{"PingPongAtTheStartTurnsForward", LoopPingPong, Frames(2), 1,
+                                 false, Frames(2) - Epsilon, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixBoundary, AForwardLoopOf3FramesAtAStepOf7AndAHalfLandsInsideAfterEachWrap) {
+    // Frames 0..9, loop 4..6; each wrap subtracts the loop length as often as needed.
+    const std::vector<int16_t> values = Ramp(10, 100, 100);
+    OwnedSample owned = MakeSample(values, LoopForward, 4, 3);
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, Frames(7) + Half, 255, 0));
+    const std::vector<float> left = MixAlone(voice, pool, 4);
+    // Frames read at 0, 4.5 (7.5 - 3), 6 (12 - 6), 4.5 (13.5 - 9).
+    const double read[4] = {100, 550, 700, 550};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(left[k], Added(0.0f, read[k] * Gain(255))) << k;
+    EXPECT_EQ(PositionOf(voice), Frames(6));  // 12 - 6
+}
+
+struct MirrorCase {
+    const char* name;
+    uint32_t loopStart;
+    uint32_t loopLength;
+    uint64_t position;
+    int32_t backwards;
+    uint64_t step;
+    uint64_t expectedPosition;
+    int32_t expectedBackwards;
+};
+
+class MixPingPong : public testing::TestWithParam<MirrorCase> {};
+
+TEST_P(MixPingPong, OneFrameLaterThePositionIsMirroredIntoTheLoop) {
+    const MirrorCase& c = GetParam();
+    OwnedSample owned =
+        MakeSample(std::vector<int16_t>(300, 5), LoopPingPong, c.loopStart, c.loopLength);
+    VoicePool pool;
+    Voice voice = SteadyVoice(owned.sample, c.position, c.step, 10, 10);
+    voice.backwards = c.backwards;
+    Voice& placed = pool.Place(0, voice);
+    float out[2] = {};
+    MixVoices(pool.voices.data(), out, 1);
+    EXPECT_EQ(PositionOf(placed), c.expectedPosition);
+    EXPECT_EQ(placed.backwards, c.expectedBackwards);
+    EXPECT_EQ(placed.sample, &owned.sample);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirrors, MixPingPong,
+    testing::Values(
+        // Loop 100..200: forwards to 200.25 goes on backwards from 199.75 - epsilon.
+        MirrorCase{"PastTheEnd", 100, 100, Frames(199) + 3 * Quarter, 0, Half,
+                   Frames(199) + 3 * Quarter - Epsilon, 1},
+        // Backwards to 99.5 goes on forwards from 100.5 - epsilon.
+        MirrorCase{"PastTheStart", 100, 100, Frames(100) + Quarter, 1, 3 * Quarter,
+                   Frames(100) + Half - Epsilon, 0},
+        // Loop 2..5 at a step of 8.25 from 4: 12.25, then -2.25 - e, 6.25, 3.75 - e.
+        MirrorCase{"StepLongerThanTheLoop", 2, 3, Frames(4), 0, Frames(8) + Quarter,
+                   Frames(3) + 3 * Quarter - Epsilon, 1},
+        // From 4 at 100.25 to 104.25: 17 reflections pairs later forwards from 2.25.
+        MirrorCase{"StepOf33LoopLengths", 2, 3, Frames(4), 0, Frames(100) + Quarter,
+                   Frames(2) + Quarter, 0},
+        // The same distance backwards: from 2.75 down to -97.5 in a loop of 2..5.
+        MirrorCase{"StepOf33LoopLengthsBackwards", 2, 3, Frames(2) + 3 * Quarter, 1,
+                   Frames(100) + Quarter, Frames(4) + Half, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixBoundary, AMirrorAtALoopStartOf0ReadsFrame0AndRunsToTheSampleLength) {
+    // Ping-pong loop 0..4 in a sample of 10 frames.
+    const std::vector<int16_t> values = Ramp(10, 1000, 1000);
+    OwnedSample owned = MakeSample(values, LoopPingPong, 0, 4);
+    VoicePool pool;
+    Voice voice = SteadyVoice(owned.sample, Frames(1), OneStep, 255, 0);
+    voice.backwards = 1;
+    Voice& placed = pool.Place(0, voice);
+    const std::vector<float> left = MixAlone(placed, pool, 3);
+    // Frame 0 reads at 1 and ends on 0: mirrored to -epsilon, forwards. Frame 1 would read
+    // before the data and reads frame 0; frame 2 reads at 1 - 2 epsilon.
+    EXPECT_EQ(left[0], Added(0.0f, 2000 * Gain(255)));
+    EXPECT_EQ(left[1], Added(0.0f, 1000 * Gain(255)));
+    const double nearlyOne = 2147483647.0 / 2147483648.0;
+    EXPECT_EQ(left[2], Added(0.0f, (1000 + 1000 * nearlyOne) * Gain(255)));
+    EXPECT_EQ(PositionOf(placed), Frames(2) - 2 * Epsilon);
+    EXPECT_EQ(placed.backwards, 0);
+    // The integer part of -epsilon lies beyond the loop end, so that chunk ran to the
+    // sample's length, 10: 11 frames from -epsilon, ending on 11 - 2 epsilon, mirrored to
+    // -3 + epsilon and again to 3 - 2 epsilon.
+    MixAlone(placed, pool, 9);
+    EXPECT_EQ(PositionOf(placed), Frames(3) - 2 * Epsilon);
+    EXPECT_EQ(placed.backwards, 0);
+}
+
+TEST(MixBoundary, ABackwardFrameThatWouldReadBeforeTheDataReadsFrame0) {
+    // Backwards from 2 + 3e at 1 + e: the frames read at 2 + 3e, 1 + e and -e.
+    OwnedSample owned = MakeSample({3000, -3000, 500, 0, 0, 0}, LoopPingPong, 0, 4);
+    VoicePool pool;
+    Voice voice = SteadyVoice(owned.sample, Frames(2) + 3, OneStep + 1, 255, 0);
+    voice.backwards = 1;
+    Voice& placed = pool.Place(0, voice);
+    const std::vector<float> left = MixAlone(placed, pool, 3);
+    EXPECT_EQ(left[2], Added(0.0f, 3000 * Gain(255)));
+    // It ended at -1 - 3e and was mirrored to 1 + 2e.
+    EXPECT_EQ(PositionOf(placed), Frames(1) + 2 * Epsilon);
+    EXPECT_EQ(placed.backwards, 0);
+}
+
+struct ShortCase {
+    const char* name;
+    uint8_t loopMode;
+    uint32_t loopStart;
+    uint32_t loopLength;
+    uint64_t expectedPosition;
+    int32_t expectedBackwards;
+};
+
+class MixShortOfTheBoundary : public testing::TestWithParam<ShortCase> {};
+
+// From 1 - e at a step of 1 + e the loop end 4 is 3 frames away, but clearing the lowest
+// bit before each advance leaves the position at 4 - e after them. The boundary is handled
+// all the same.
+TEST_P(MixShortOfTheBoundary, TheBoundaryIsHandledAFewEpsilonShort) {
+    const ShortCase& c = GetParam();
+    OwnedSample owned = MakeSample(Ramp(8, 1, 1), c.loopMode, c.loopStart, c.loopLength);
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, Frames(1) - 1, OneStep + 1, 9, 9));
+    float out[6] = {};
+    MixVoices(pool.voices.data(), out, 3);
+    EXPECT_EQ(PositionOf(voice), c.expectedPosition);
+    EXPECT_EQ(voice.backwards, c.expectedBackwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MixShortOfTheBoundary,
+                         testing::Values(
+                             // 3 - 3 = 0: just before the loop start.
+                             ShortCase{"ForwardLoopFrom1", LoopForward, 1, 3, Frames(1) - 1, 0},
+                             // 3 - 4 wraps around to 0xFFFFFFFF, which is past the end: it lands at
+                             // 0xFFFFFFFF modulo 4 = 3.
+                             ShortCase{"ForwardLoopFrom0", LoopForward, 0, 4, Frames(4) - 1, 0},
+                             // 8 - (4 - e) - e = 4, backwards.
+                             ShortCase{"PingPong", LoopPingPong, 0, 4, Frames(4), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OutsideCase {
+    const char* name;
+    uint8_t loopMode;
+    uint64_t position;
+    int32_t backwards;
+};
+
+class MixOutsideTheLoop : public testing::TestWithParam<OutsideCase> {};
+
+// Positions the sequencer never leaves; a voice in one is handled at its boundary at once
+// instead of being mixed on outside its data.
+TEST_P(MixOutsideTheLoop, NeverReadsOutsideTheData) {
+    const OutsideCase& c = GetParam();
+    OwnedSample owned = MakeSample(Ramp(16, 1, 1), c.loopMode, 4, 4);
+    VoicePool pool;
+    Voice voice = SteadyVoice(owned.sample, c.position, Frames(3), 50, 50);
+    voice.backwards = c.backwards;
+    Voice& placed = pool.Place(0, voice);
+    std::vector<float> out(2 * 884, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 884);
+    if (placed.sample != nullptr) {
+        const uint32_t frame = placed.position;
+        EXPECT_TRUE(frame >= 3 && frame <= 8) << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MixOutsideTheLoop,
+    testing::Values(OutsideCase{"NoLoopPastTheEnd", LoopNone, Frames(40), 0},
+                    OutsideCase{"ForwardPastTheEnd", LoopForward, Frames(8) + Half, 0},
+                    OutsideCase{"PingPongPastTheEnd", LoopPingPong, Frames(8) + Half, 0},
+                    OutsideCase{"PingPongBeforeTheStart", LoopPingPong, Frames(1), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MixBoundary, ABoundaryFarAwayStillStopsAVoiceFastEnoughToReachIt) {
+    // 2^24 + 16 frames without a loop, at 20,000 frames per output frame: one call of 884
+    // frames would run 17.7 million frames, past the end of the data.
+    const uint32_t length = (1u << 24) + 16;
+    OwnedSample owned = MakeSample(std::vector<int16_t>(length, 1));
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, Frames(20000), 255, 255));
+    std::vector<float> out(2 * 884, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 884);
+    EXPECT_EQ(voice.sample, nullptr);
+    EXPECT_EQ(out[2 * 838], Added(0.0f, Gain(255)));  // frame 838 reads 16,760,000
+    EXPECT_EQ(out[2 * 839], 0.0f);
+}
+
+}  // namespace
+}  // namespace qor
