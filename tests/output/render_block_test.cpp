@@ -1,0 +1,146 @@
+// RenderBlock: the tick layout across blocks, the tick length read before the tick runs,
+// the conversion to 16 bits, and the ring block it writes.
+#include "player/output/render_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "player/output/output_buffers.h"
+#include "player/output/player_state.h"
+#include "tests/support/module_fixture.h"
+#include "tools/xmwriter/xm_writer.h"
+
+namespace qor {
+namespace {
+
+constexpr uint8_t NoteC4 = 49;
+constexpr uint8_t EffectSetTempo = 15;  // F
+
+// A looped 16-bit sample of one value, panned hard to one side.
+XmInstrument ConstantInstrument(int16_t value, uint8_t panning) {
+    XmSample sample;
+    sample.sixteenBit = true;
+    sample.frames.assign(64, value);
+    sample.loop = XmLoop::Forward;
+    sample.loopLength = 64;
+    sample.panning = panning;
+    XmInstrument instrument;
+    instrument.samples.push_back(sample);
+    instrument.sampleMap = UniformSampleMap(0);
+    return instrument;
+}
+
+// One tick per row at BPM 134 (822 frames per tick). Instrument 1 sounds on the left only
+// (panning 0), instrument 2 on the right only (panning 255).
+XmSong TickSong() {
+    XmSong song;
+    song.channelCount = 3;
+    song.tempo = 1;
+    song.bpm = 134;
+    song.orders = {0};
+    song.patterns.push_back(XmPattern{});
+    song.instruments = {ConstantInstrument(10000, 0), ConstantInstrument(10000, 255)};
+    return song;
+}
+
+struct RenderingPlayer {
+    ModulePtr module;
+    std::unique_ptr<Player> player = std::make_unique<Player>();
+
+    explicit RenderingPlayer(const XmSong& song) : module(LoadSong(song)) {
+        EXPECT_NE(module, nullptr);
+        EXPECT_TRUE(AllocateRing(*player));
+        EXPECT_TRUE(AllocateMixArea(*player));
+        ResetPlaybackState(*module, player->sequencer);
+        player->renderModule = module.get();
+    }
+    ~RenderingPlayer() { FreeOutputBuffers(*player); }
+
+    const int16_t* Block(int block) const { return player->ring + block * BlockFloats; }
+};
+
+// The first frame (left or right side) at or after `from` in the block that is not 0.
+int FirstSounding(const int16_t* block, int side, int from = 0) {
+    for (int frame = from; frame < BlockFrames; ++frame)
+        if (block[2 * frame + side] != 0) return frame;
+    return -1;
+}
+
+TEST(RenderBlock, At134BpmBlock1BeginsWithTheLast760FramesOfTheSecondTick) {
+    XmSong song = TickSong();
+    song.patterns[0].Put(1, 0, {NoteC4, 1, 0, 0, 0}).Put(2, 1, {NoteC4, 2, 0, 0, 0});
+    RenderingPlayer rendering(song);
+    RenderBlock(*rendering.player);
+    EXPECT_EQ(rendering.player->writeBlock, 1);
+    EXPECT_EQ(rendering.module->tickSamplesLeft, 760u);
+    RenderBlock(*rendering.player);
+    EXPECT_EQ(rendering.module->tickSamplesLeft, 698u);  // 822 - (884 - 760)
+    // Row 1 starts at frame 822 of block 0 with a ramp from weight 0; row 2 at frame 760
+    // of block 1.
+    EXPECT_EQ(FirstSounding(rendering.Block(0), 0), 823);
+    EXPECT_EQ(FirstSounding(rendering.Block(0), 1), -1);
+    EXPECT_EQ(FirstSounding(rendering.Block(1), 1), 761);
+}
+
+TEST(RenderBlock, ATempoChangeTakesEffectFromTheFollowingTick) {
+    // Row 0 sets BPM 200 (551 frames per tick); row 0's tick still lasts 822 frames.
+    XmSong song = TickSong();
+    song.patterns[0]
+        .Put(0, 2, {0, 0, 0, EffectSetTempo, 200})
+        .Put(1, 0, {NoteC4, 1, 0, 0, 0})
+        .Put(2, 1, {NoteC4, 2, 0, 0, 0});
+    RenderingPlayer rendering(song);
+    RenderBlock(*rendering.player);
+    RenderBlock(*rendering.player);
+    EXPECT_EQ(FirstSounding(rendering.Block(0), 0), 823);
+    EXPECT_EQ(FirstSounding(rendering.Block(1), 1), 822 + 551 - 884 + 1);
+}
+
+TEST(RenderBlock, WritesOnlyRingBlockWriteBlockAndWrapsAfterBlock99) {
+    XmSong song = TickSong();
+    song.patterns[0].Put(0, 0, {NoteC4, 1, 0, 0, 0});
+    RenderingPlayer rendering(song);
+    Player& player = *rendering.player;
+    std::fill(player.ring, player.ring + RingFrames * 2, int16_t{0x5A5A});
+    player.writeBlock = 99;
+    RenderBlock(player);
+    EXPECT_EQ(player.writeBlock, 0);
+    for (int block = 0; block < RingBlocks; ++block) {
+        const int16_t* samples = rendering.Block(block);
+        const bool untouched =
+            std::all_of(samples, samples + BlockFloats, [](int16_t s) { return s == 0x5A5A; });
+        EXPECT_EQ(untouched, block != 99) << block;
+    }
+    // The ring block holds the block's floats converted one by one.
+    const float* floats = player.mixArea + 99 * BlockFloats;
+    for (int i = 0; i < BlockFloats; ++i)
+        ASSERT_EQ(rendering.Block(99)[i], ConvertSample(floats[i])) << i;
+    EXPECT_NE(rendering.Block(99)[2 * 500], 0);
+}
+
+struct ConversionCase {
+    float value;
+    int16_t expected;
+};
+
+class ConvertSampleTable : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConvertSampleTable, RoundsHalfToEvenAndSaturates) {
+    EXPECT_EQ(ConvertSample(GetParam().value), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConvertSampleTable,
+    testing::Values(ConversionCase{0.5f, 0}, ConversionCase{1.5f, 2}, ConversionCase{2.5f, 2},
+                    ConversionCase{-0.5f, 0}, ConversionCase{-1.5f, -2},
+                    ConversionCase{40000.0f, 32767}, ConversionCase{-40000.0f, -32768},
+                    ConversionCase{32766.5f, 32766}, ConversionCase{32767.5f, 32767},
+                    ConversionCase{-32768.5f, -32768}, ConversionCase{-32767.5f, -32768},
+                    ConversionCase{0.49999997f, 0}, ConversionCase{-7.0f, -7},
+                    ConversionCase{3e9f, 32767}, ConversionCase{-3e9f, -32768}));
+
+}  // namespace
+}  // namespace qor
