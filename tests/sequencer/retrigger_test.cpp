@@ -65,6 +65,7 @@ TEST(Retrigger, ARetriggerMovesTheNoteToThePartnerSlot) {
 TEST(Retrigger, MultiRetrigVolumeActions) {
     const int32_t after32[16] = {32, 31, 30, 28, 24, 16, 21, 16, 32, 33, 34, 36, 40, 48, 48, 64};
     const int32_t after50[16] = {50, 49, 48, 46, 42, 34, 33, 25, 50, 51, 52, 54, 58, 64, 64, 64};
+    const int32_t after33[16] = {33, 32, 31, 29, 25, 17, 22, 16, 33, 34, 35, 37, 41, 49, 49, 64};
     for (uint8_t action = 0; action < 16; ++action) {
         SCOPED_TRACE(int{action});
         SongRun from32(RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}));
@@ -75,6 +76,10 @@ TEST(Retrigger, MultiRetrigVolumeActions) {
             RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}, 50));
         from50.Tick(2);
         EXPECT_EQ(from50.channel().volume, after50[action]);
+        SongRun from33(
+            RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}, 33));
+        from33.Tick(2);
+        EXPECT_EQ(from33.channel().volume, after33[action]);
     }
 }
 
@@ -171,6 +176,23 @@ TEST(Retrigger, ADelayedNoteOnAFreshChannelStartsFromSilence) {
     EXPECT_EQ(started, (Values{0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(run.voice().slot, 0);
     EXPECT_EQ(run.voice().splitVolume, 64);
+}
+
+// Until the delayed note starts, the envelope runs on but the voice keeps its volume.
+TEST(Retrigger, ANoteDelayLeavesTheVoiceAloneUntilTheNoteStarts) {
+    XmSong song = RowsSong({NoteCell(C4), MakeCell(C5, 0, 0, 'E', 0xD3)}, 64);
+    song.instruments[0].volumeEnvelope.points = {{0, 64}, {10, 0}};
+    song.instruments[0].volumeEnvelope.type = EnvelopeOn;
+    SongRun run(song);
+    run.Tick(6);
+    EXPECT_EQ(run.voice().splitVolume, 64);
+    const Values envelope = run.Collect(3, [](const Channel& c) { return c.volEnvOutput; });
+    EXPECT_EQ(envelope, (Values{25, 19, 12}));
+    EXPECT_EQ(run.voice().splitVolume, 64);
+    EXPECT_EQ(run.voice().slot, 0);
+    run.Tick();
+    EXPECT_EQ(run.voice().slot, 32);
+    EXPECT_EQ(run.voice().splitVolume, 128);
 }
 
 // EE2 at speed 6: every tick-counting effect counts through all 18 ticks of the row.

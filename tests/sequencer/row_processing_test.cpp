@@ -246,6 +246,8 @@ TEST(RowProcessing, SampleOffsetWithinAndPastTheLoopEnd) {
         {"no loop, offset 768", XmLoop::None, 0, 0, 3, true, 768},
         {"no loop, offset 1024 is past the end", XmLoop::None, 0, 0, 4, false, 0},
         {"loop ends at 500, offset 256", XmLoop::Forward, 100, 400, 1, true, 256},
+        {"offset 512 exactly at the loop end", XmLoop::Forward, 0, 512, 2, false, 0},
+        {"offset 512 just inside the loop", XmLoop::Forward, 0, 513, 2, true, 512},
         {"loop ends at 500, offset 512 is past the loop", XmLoop::Forward, 100, 400, 2, false, 0},
         {"ping-pong loop ends at 600, offset 512", XmLoop::PingPong, 100, 500, 2, true, 512},
     };
