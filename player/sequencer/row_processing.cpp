@@ -34,18 +34,25 @@ void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Mo
     channel.updateFlags = UpdateTrigger;
 }
 
-void ProcessCell(Module& module, SequencerState& state, Channel& channel, const Cell& cell,
-                 bool& orderJump) {
-    // A tone portamento slides to the cell's note: the channel keeps its note and instrument.
-    const bool tonePortamento =
-        cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect;
-    if (cell.instrument != 0 && !tonePortamento) channel.instrumentIndex = cell.instrument - 1;
-    if (HasNote(cell) && !tonePortamento) channel.note = cell.note - 1;
-    const InstrumentSelection selection = SelectInstrument(module, channel);
-    RowChannel row{
-        module,    channel,        cell,           *selection.instrument, *selection.sample,
-        orderJump, channel.volume, channel.period, channel.panning};
+bool IsTonePortamentoRow(const Cell& cell) {
+    return cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect;
+}
 
+// The note and instrument the channel plays from this row on, and their sample. A tone
+// portamento slides to the cell's note: the channel keeps its note and instrument.
+InstrumentSelection TakeNoteAndInstrument(const Module& module, Channel& channel,
+                                          const Cell& cell) {
+    if (!IsTonePortamentoRow(cell)) {
+        if (cell.instrument != 0) channel.instrumentIndex = cell.instrument - 1;
+        if (HasNote(cell)) channel.note = cell.note - 1;
+    }
+    return SelectInstrument(module, channel);
+}
+
+// The row's note, instrument reset, volume column and key-off.
+void StartRow(RowChannel& row) {
+    Channel& channel = row.channel;
+    const Cell& cell = row.cell;
     // The last tremolo offset stays in the volume when the tremolo ends.
     if (channel.lastEffect == TremoloEffect && cell.effect != TremoloEffect) {
         channel.volume += channel.volumeDelta;
@@ -53,12 +60,21 @@ void ProcessCell(Module& module, SequencerState& state, Channel& channel, const 
     channel.lastEffect = cell.effect;
     channel.volumeDelta = 0;
     channel.updateFlags = 0;
-    if (HasNote(cell)) ReadNote(channel, cell, row.sample, module, tonePortamento);
+    if (HasNote(cell)) ReadNote(channel, cell, row.sample, row.module, IsTonePortamentoRow(cell));
     channel.periodDelta = 0;
     channel.updateFlags |= UpdateFrequency | UpdateVolume;
     if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
     if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
     if (cell.note == NoteKeyOff || cell.effect == KeyOffEffect) channel.keyReleased = 1;
+}
+
+void ProcessCell(Module& module, SequencerState& state, Channel& channel, const Cell& cell,
+                 bool& orderJump) {
+    const InstrumentSelection selection = TakeNoteAndInstrument(module, channel, cell);
+    RowChannel row{
+        module,    channel,        cell,           *selection.instrument, *selection.sample,
+        orderJump, channel.volume, channel.period, channel.panning};
+    StartRow(row);
     StepEnvelopes(channel, row.instrument, true);
     ApplyFadeout(channel, row.instrument);
     ApplyRowEffect(row);
