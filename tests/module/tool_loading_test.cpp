@@ -1,0 +1,219 @@
+// The tools' loading: files through the file reader with a clear reason when a file cannot
+// be read, resources of the tool's own table, and xmrender --info's output and exit codes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/module/song_fixtures.h"
+#include "tools/common/load_module.h"
+
+namespace qor {
+namespace {
+
+class ToolLoadingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("qor-tools-" + std::to_string(::getpid()) + "-" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::string path = (directory_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path directory_;
+};
+
+XmSong InfoSong() {
+    XmSong song = SongWithSamples({XmSample{}, XmSample{}});
+    song.instruments.push_back(XmInstrument{});
+    song.channelCount = 12;
+    song.orders = {0, 2, 0};
+    song.restartPosition = 1;
+    song.flags = 0;
+    song.tempo = 4;
+    song.bpm = 140;
+    return song;
+}
+
+TEST_F(ToolLoadingTest, LoadsAFile) {
+    std::string error;
+    LoadReport report;
+    Module* module = LoadModuleFrom({Write("song.xm", WriteXm(InfoSong()))}, error, &report);
+    ASSERT_NE(module, nullptr) << error;
+    EXPECT_EQ(module->channelCount, 12);
+    EXPECT_EQ(report.storedPatternCount, 1);
+    ReleaseModule(module);
+}
+
+struct RefusedFileCase {
+    const char* name;
+    std::string reason;
+};
+
+class ToolRefusedFileTest : public ToolLoadingTest,
+                            public testing::WithParamInterface<RefusedFileCase> {
+protected:
+    std::string Prepare(const std::string& name) {
+        std::string path = (directory_ / "module.xm").string();
+        if (name == "Missing") return path;
+        if (name == "Directory") return directory_.string();
+        if (name == "Fifo") {
+            ::mkfifo(path.c_str(), 0600);
+            return path;
+        }
+        if (name == "Locked") {
+            Write("module.xm", WriteXm(InfoSong()));
+            holder_ = ::open(path.c_str(), O_RDONLY);
+            ::flock(holder_, LOCK_EX);
+            return path;
+        }
+        XmSong song = InfoSong();
+        if (name == "BadSignature") return Write("module.xm", {'M', 'T', 'h', 'd', 0, 0, 0, 6});
+        if (name == "Empty") return Write("module.xm", {});
+        if (name == "TooManySamples") song.instruments[0].sampleCountOverride = 17;
+        if (name == "BpmZero") song.bpm = 0;
+        if (name == "SongLengthZero") song.songLengthOverride = 0;
+        if (name == "TooLarge") song.instruments[0].samples[0].lengthBytesOverride = 0xFFFFFFFF;
+        return Write("module.xm", WriteXm(song));
+    }
+    void TearDown() override {
+        if (holder_ >= 0) ::close(holder_);
+        ToolLoadingTest::TearDown();
+    }
+    int holder_ = -1;
+};
+
+TEST_P(ToolRefusedFileTest, GivesTheReason) {
+    std::string error;
+    Module* module = LoadModuleFrom({Prepare(GetParam().name)}, error);
+    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(error, GetParam().reason);
+    ReleaseModule(module);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolRefusedFileTest,
+    testing::Values(
+        RefusedFileCase{"Missing", "No such file or directory"},
+        RefusedFileCase{"Directory", "is a directory"},
+        RefusedFileCase{"Fifo", "not a regular file"},
+        RefusedFileCase{"Locked", "locked by another process"},
+        RefusedFileCase{"BadSignature", "not an XM module (no \"Extended Module\" signature)"},
+        RefusedFileCase{"Empty", "not an XM module (no \"Extended Module\" signature)"},
+        RefusedFileCase{"TooManySamples", "an instrument has more than 16 samples"},
+        RefusedFileCase{"BpmZero", "the default BPM is 0 or negative"},
+        RefusedFileCase{"SongLengthZero", "the song length is 0"},
+        RefusedFileCase{"TooLarge", "the patterns and samples would need more than 256 MB"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ToolLoading, ResourceMissingFromTheProgramIsNamed) {
+    ModuleOrigin origin;
+    origin.resource = true;
+    origin.resourceIdentifier = 999;
+    std::string error;
+    EXPECT_EQ(LoadModuleFrom(origin, error), nullptr);
+    EXPECT_EQ(error, "no such resource in this program");
+    EXPECT_EQ(origin.Name(), "resource 999");
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class XmrenderInfoTest : public ToolLoadingTest {
+protected:
+    ToolRun Xmrender(const std::string& arguments) {
+        std::string out = (directory_ / "stdout").string();
+        std::string err = (directory_ / "stderr").string();
+        std::string command =
+            std::string("'") + XMRENDER_PATH + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+        ToolRun run;
+        int status = std::system(command.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = Slurp(out);
+        run.err = Slurp(err);
+        return run;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream file(path);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(XmrenderInfoTest, PrintsOneLinePerProperty) {
+    std::string path = Write("song.xm", WriteXm(InfoSong()));
+    ToolRun run = Xmrender("--info '" + path + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "channels: 12\n"
+              "stored channels: 12\n"
+              "song length: 3\n"
+              "restart: 1\n"
+              "patterns: 1 stored, 3 slots\n"
+              "instruments: 2\n"
+              "samples: 2\n"
+              "frequency table: amiga\n"
+              "tempo: 4\n"
+              "bpm: 140\n"
+              "complete: yes\n");
+}
+
+TEST_F(XmrenderInfoTest, ShowsWhatItKeptOfAnOverWideCutModule) {
+    XmSong song = InfoSong();
+    song.channelCount = 40;
+    song.flags = 1;
+    std::vector<uint8_t> bytes = WriteXm(song);
+    bytes.resize(bytes.size() - 50);
+    ToolRun run = Xmrender("--info '" + Write("wide.xm", bytes) + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("channels: 32\nstored channels: 40\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("frequency table: linear\n"), std::string::npos);
+    EXPECT_NE(run.out.find("complete: no, the file ends early\n"), std::string::npos);
+}
+
+TEST_F(XmrenderInfoTest, RefusalIsOneLineOnStandardError) {
+    XmSong song = InfoSong();
+    song.bpm = 0;
+    std::string path = Write("nobpm.xm", WriteXm(song));
+    ToolRun run = Xmrender("--info '" + path + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "xmrender: " + path + ": the default BPM is 0 or negative\n");
+    std::string missing = (directory_ / "absent.xm").string();
+    run = Xmrender("--info '" + missing + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "xmrender: " + missing + ": No such file or directory\n");
+}
+
+TEST_F(XmrenderInfoTest, WrongArgumentsGiveUsageAndExitCode2) {
+    for (const char* arguments : {"", "--info", "--info a.xm b.xm", "--info --bogus a.xm"}) {
+        ToolRun run = Xmrender(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.err.rfind("usage: xmrender", 0), 0u) << arguments;
+    }
+    ToolRun help = Xmrender("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: xmrender", 0), 0u);
+}
+
+}  // namespace
+}  // namespace qor
