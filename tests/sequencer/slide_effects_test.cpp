@@ -127,6 +127,18 @@ TEST(SlideEffects, GlobalVolumeSlideAndItsMemory) {
     EXPECT_EQ(global, expected);
 }
 
+// The slide sets no update bit: a voice hears the new global volume at its next volume update.
+TEST(SlideEffects, GlobalVolumeSlideReachesVoicesAtTheirNextVolumeUpdate) {
+    SongRun run(OnePatternSong({{0, 0, NoteCell(C4)}, {0, 1, EffectCell('H', 0x08)}}));
+    run.Tick();
+    EXPECT_EQ(run.voice(0).splitVolume, 128);
+    run.Tick(5);
+    EXPECT_EQ(run.module().globalVolume, 24);
+    EXPECT_EQ(run.voice(0).splitVolume, 128);
+    run.Tick();
+    EXPECT_EQ(run.voice(0).splitVolume, 48);
+}
+
 TEST(SlideEffects, PortamentosAndTheirLimits) {
     const SlideCase linear[] = {
         {"110 then 100 from the memory",
