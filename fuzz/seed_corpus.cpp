@@ -12,6 +12,8 @@ namespace {
 
 constexpr int FlipVariants = 12;
 constexpr int ExtremeVariants = 12;
+constexpr int SongSeedCount = 24;
+constexpr size_t SongSeedBytes = 6000;
 
 // Cuts inside the signature, at the header size, inside the order table, right after the
 // module header, and at fractions of the file (inside patterns, instruments and samples).
@@ -51,12 +53,13 @@ std::vector<uint8_t> WriteExtreme(std::vector<uint8_t> bytes, std::mt19937& rand
 void AddVariants(const std::string& name, const std::vector<uint8_t>& bytes, std::mt19937& random,
                  std::vector<CorpusEntry>& corpus) {
     for (size_t point : CutPoints(bytes.size()))
-        corpus.push_back({name + ".cut-" + std::to_string(point),
+        corpus.push_back({name + ".cut-" + std::to_string(point) + ".xm",
                           std::vector<uint8_t>(bytes.begin(), bytes.begin() + point)});
     for (int i = 0; i < FlipVariants; ++i)
-        corpus.push_back({name + ".flip-" + std::to_string(i), FlipBits(bytes, random)});
+        corpus.push_back({name + ".flip-" + std::to_string(i) + ".xm", FlipBits(bytes, random)});
     for (int i = 0; i < ExtremeVariants; ++i)
-        corpus.push_back({name + ".extreme-" + std::to_string(i), WriteExtreme(bytes, random)});
+        corpus.push_back(
+            {name + ".extreme-" + std::to_string(i) + ".xm", WriteExtreme(bytes, random)});
 }
 
 }  // namespace
@@ -66,10 +69,21 @@ std::vector<CorpusEntry> SeedCorpus() {
     std::vector<CorpusEntry> corpus;
     for (const SeedSong& seed : SeedSongs()) {
         std::vector<uint8_t> bytes = WriteXm(seed.song);
-        corpus.push_back({seed.name, bytes});
+        corpus.push_back({seed.name + ".xm", bytes});
         AddVariants(seed.name, bytes, random, corpus);
     }
     return corpus;
+}
+
+std::vector<CorpusEntry> SongSeeds() {
+    std::mt19937 random(7);
+    std::vector<CorpusEntry> seeds;
+    for (int i = 0; i < SongSeedCount; ++i) {
+        std::vector<uint8_t> bytes(SongSeedBytes * (i + 1) / SongSeedCount);
+        for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+        seeds.push_back({"random-" + std::to_string(i), bytes});
+    }
+    return seeds;
 }
 
 }  // namespace qor::fuzz

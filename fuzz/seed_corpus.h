@@ -13,6 +13,11 @@ struct CorpusEntry {
     std::vector<uint8_t> bytes;
 };
 
+// For the module fuzzers: whole files.
 std::vector<CorpusEntry> SeedCorpus();
+
+// For the song fuzzer, whose input is read as settings, instruments and cells: random bytes
+// long enough to fill instruments and several patterns.
+std::vector<CorpusEntry> SongSeeds();
 
 }  // namespace qor::fuzz

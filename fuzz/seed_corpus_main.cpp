@@ -1,31 +1,42 @@
-// seed_corpus DIR: writes the fuzzers' seed inputs into DIR, one file each.
+// seed_corpus MODULE_DIR SONG_DIR: writes the seed inputs of the module fuzzers into
+// MODULE_DIR and those of the song fuzzer into SONG_DIR, one file each.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "fuzz/seed_corpus.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: seed_corpus DIR\n", stderr);
-        return 2;
-    }
-    const std::filesystem::path directory = argv[1];
+namespace {
+
+bool WriteAll(const char* where, const std::vector<qor::fuzz::CorpusEntry>& entries) {
+    const std::filesystem::path directory = where;
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
-        std::fprintf(stderr, "seed_corpus: %s: %s\n", argv[1], error.message().c_str());
-        return 1;
+        std::fprintf(stderr, "seed_corpus: %s: %s\n", where, error.message().c_str());
+        return false;
     }
-    for (const qor::fuzz::CorpusEntry& entry : qor::fuzz::SeedCorpus()) {
-        const std::filesystem::path path = directory / (entry.name + ".xm");
+    for (const qor::fuzz::CorpusEntry& entry : entries) {
+        const std::filesystem::path path = directory / entry.name;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(entry.bytes.data()),
                   static_cast<std::streamsize>(entry.bytes.size()));
         if (!out.flush()) {
             std::fprintf(stderr, "seed_corpus: %s: cannot write\n", path.c_str());
-            return 1;
+            return false;
         }
     }
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: seed_corpus MODULE_DIR SONG_DIR\n", stderr);
+        return 2;
+    }
+    return WriteAll(argv[1], qor::fuzz::SeedCorpus()) && WriteAll(argv[2], qor::fuzz::SongSeeds())
+               ? 0
+               : 1;
 }
