@@ -1,0 +1,53 @@
+#include "platform/canvas.h"
+
+#include <algorithm>
+
+namespace qor {
+
+void CreateCanvas(Canvas& canvas, int32_t width, int32_t height) {
+    canvas.width = std::max(width, 0);
+    canvas.height = std::max(height, 0);
+    canvas.pixels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height), 0);
+    canvas.clip = {0, 0, canvas.width, canvas.height};
+}
+
+void ReleaseCanvas(Canvas& canvas) {
+    canvas.pixels.clear();
+    canvas.pixels.shrink_to_fit();
+    canvas.width = 0;
+    canvas.height = 0;
+    canvas.clip = {};
+}
+
+void IntersectClip(Canvas& canvas, const Rect& rect) {
+    canvas.clip = IntersectRects(canvas.clip, rect);
+}
+
+void FillRect(Canvas& canvas, const Rect& rect, Pixel color) {
+    const Rect area = IntersectRects(rect, canvas.clip);
+    if (IsEmptyRect(area)) return;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        Pixel* row = canvas.pixels.data() + static_cast<size_t>(y) * canvas.width;
+        std::fill(row + area.left, row + area.right, color);
+    }
+}
+
+void FrameRect(Canvas& canvas, const Rect& rect, Pixel color) {
+    if (IsEmptyRect(rect)) return;
+    FillRect(canvas, {rect.left, rect.top, rect.right, rect.top + 1}, color);
+    FillRect(canvas, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
+    FillRect(canvas, {rect.left, rect.top, rect.left + 1, rect.bottom}, color);
+    FillRect(canvas, {rect.right - 1, rect.top, rect.right, rect.bottom}, color);
+}
+
+void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, Pixel color) {
+    FillRect(canvas, {left, y, right, y + 1}, color);
+}
+
+void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color) {
+    const Rect& clip = canvas.clip;
+    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+    canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = color;
+}
+
+}  // namespace qor

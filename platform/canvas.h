@@ -1,0 +1,49 @@
+// The off-screen picture the viewer draws into and presents: 32-bit pixels 0x00RRGGBB, rows
+// from the top, with one clip rectangle that every drawing operation respects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace qor {
+
+using Pixel = uint32_t;
+
+// A colour value whose low byte is red, then green, then blue, as a pixel.
+constexpr Pixel PixelFromColorValue(uint32_t value) {
+    const uint32_t red = value & 0xFF;
+    const uint32_t green = (value >> 8) & 0xFF;
+    const uint32_t blue = (value >> 16) & 0xFF;
+    return (red << 16) | (green << 8) | blue;
+}
+
+struct Canvas {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<Pixel> pixels;
+    Rect clip{};
+};
+
+// A black canvas of this size, clipped to itself.
+void CreateCanvas(Canvas& canvas, int32_t width, int32_t height);
+void ReleaseCanvas(Canvas& canvas);
+
+// Narrows the clip to its intersection with rect.
+void IntersectClip(Canvas& canvas, const Rect& rect);
+
+void FillRect(Canvas& canvas, const Rect& rect, Pixel color);
+// The 1-pixel border just inside rect.
+void FrameRect(Canvas& canvas, const Rect& rect, Pixel color);
+// Pixels (x, y) for left <= x < right: a line drawn to its end point, which stays out.
+void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, Pixel color);
+// One pixel, when inside the clip.
+void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color);
+
+inline Pixel PixelAt(const Canvas& canvas, int32_t x, int32_t y) {
+    return canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(canvas.width) +
+                         static_cast<size_t>(x)];
+}
+
+}  // namespace qor

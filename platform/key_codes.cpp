@@ -1,0 +1,31 @@
+#include "platform/key_codes.h"
+
+#include <SDL2/SDL_keycode.h>
+
+#include "platform/virtual_keys.h"
+
+namespace qor {
+
+uint32_t VirtualKeyFromKeycode(int32_t keycode) {
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return 'A' + static_cast<uint32_t>(keycode - SDLK_a);
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return '0' + static_cast<uint32_t>(keycode - SDLK_0);
+    switch (keycode) {
+        case SDLK_F1:
+            return VirtualKeyF1;
+        case SDLK_KP_PLUS:
+            return VirtualKeyAdd;
+        case SDLK_KP_MINUS:
+            return VirtualKeySubtract;
+        case SDLK_EQUALS:
+        case SDLK_PLUS:
+            return VirtualKeyPlus;
+        case SDLK_MINUS:
+            return VirtualKeyMinus;
+        default:
+            return VirtualKeyNone;
+    }
+}
+
+}  // namespace qor

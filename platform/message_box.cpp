@@ -1,0 +1,30 @@
+#include "platform/message_box.h"
+
+#include <SDL2/SDL_messagebox.h>
+
+namespace qor {
+
+std::string MessageBoxLines(std::string_view text) {
+    std::string lines;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char byte = text[at];
+        if (byte != '\r' && byte != '\n') {
+            lines += byte;
+            continue;
+        }
+        lines += '\n';
+        const char pair = byte == '\r' ? '\n' : '\r';
+        if (at + 1 < text.size() && text[at + 1] == pair) ++at;
+    }
+    return lines;
+}
+
+void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* text,
+                    const char* caption) {
+    const Uint32 flags =
+        icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, caption, MessageBoxLines(text).c_str(),
+                             owner != nullptr ? owner->window : nullptr);
+}
+
+}  // namespace qor

@@ -1,0 +1,18 @@
+// Key codes as the viewer's key rules name them: letters and digits are their upper-case
+// ASCII codes; the rest are fixed numbers.
+#pragma once
+
+#include <cstdint>
+
+namespace qor {
+
+constexpr uint32_t VirtualKeyNone = 0x00;
+constexpr uint32_t VirtualKeyF1 = 0x70;
+constexpr uint32_t VirtualKeyAdd = 0x6B;       // numeric pad +
+constexpr uint32_t VirtualKeySubtract = 0x6D;  // numeric pad -
+constexpr uint32_t VirtualKeyPlus = 0xBB;   // main keyboard: the key with + (= + on US keyboards)
+constexpr uint32_t VirtualKeyMinus = 0xBD;  // main keyboard: the key with -
+constexpr uint32_t VirtualKeyP = 0x50;
+constexpr uint32_t VirtualKeyX = 0x58;
+
+}  // namespace qor

@@ -1,0 +1,141 @@
+#include "platform/window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/key_codes.h"
+
+namespace qor {
+namespace {
+
+SDL_HitTestResult SDLCALL DragFromAnywhere(SDL_Window*, const SDL_Point*, void*) {
+    return SDL_HITTEST_DRAGGABLE;
+}
+
+Uint32 WindowFlags(const WindowStyle& style) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (style.borderless) flags |= SDL_WINDOW_BORDERLESS;
+    if (style.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (style.skipTaskbar) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_UTILITY;
+    return flags;
+}
+
+void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            events.OnKeyDown(VirtualKeyFromKeycode(event.key.keysym.sym));
+            break;
+        case SDL_QUIT:
+            events.OnCloseRequest();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.OnCloseRequest();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                host.paintPending = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Waits for the next event, no longer than until the timer or a pending paint is due.
+bool WaitForEvent(const WindowHost& host, SDL_Event& event) {
+    const int32_t wait =
+        host.paintPending ? 0 : LoopTimerWait(host.timer, SDL_GetTicks64(), INT_MAX);
+    if (wait < 0) return SDL_WaitEvent(&event) != 0;
+    return SDL_WaitEventTimeout(&event, wait) != 0;
+}
+
+}  // namespace
+
+bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
+                    const WindowStyle& style) {
+    // The window system's own image transfer presents the canvas; a 3-D context for a
+    // 656 x 410 picture would only cost time where it is rendered in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const int position = style.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+    host = {};
+    host.window = SDL_CreateWindow(title, position, position, width, height, WindowFlags(style));
+    if (host.window == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    if (style.draggableEverywhere) SDL_SetWindowHitTest(host.window, &DragFromAnywhere, nullptr);
+    return true;
+}
+
+void SetHostWindowIcon(WindowHost& host, const uint8_t* bmp, size_t size) {
+    if (bmp == nullptr || size == 0 || size > INT_MAX) return;
+    SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp, static_cast<int>(size)), 1);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(host.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void ShowHostWindow(WindowHost& host) {
+    SDL_ShowWindow(host.window);
+    SDL_RaiseWindow(host.window);
+    host.paintPending = true;
+}
+
+void CloseHostWindow(WindowHost& host) {
+    if (host.window == nullptr) return;
+    SDL_DestroyWindow(host.window);
+    host.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t SetHostTimer(WindowHost& host, uint32_t event, uint32_t period) {
+    host.timerEvent = event;
+    StartLoopTimer(host.timer, period, SDL_GetTicks64());
+    return event;
+}
+
+void KillHostTimer(WindowHost& host, uint32_t event) {
+    if (host.timer.active && host.timerEvent == event) StopLoopTimer(host.timer);
+}
+
+void InvalidateHostWindow(WindowHost& host) {
+    host.paintPending = true;
+}
+
+void PresentCanvas(WindowHost& host, const Canvas& canvas) {
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (surface == nullptr || canvas.pixels.empty()) return;
+    const int width = std::min(surface->w, canvas.width);
+    const int height = std::min(surface->h, canvas.height);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, canvas.pixels.data(),
+                      canvas.width * static_cast<int>(sizeof(Pixel)), surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(host.window);
+}
+
+void RunHostLoop(WindowHost& host, HostEvents& events) {
+    while (!host.ended) {
+        SDL_Event event;
+        for (bool got = WaitForEvent(host, event); got && !host.ended;
+             got = SDL_PollEvent(&event) != 0) {
+            Dispatch(host, events, event);
+        }
+        if (!host.ended && TakeLoopTimerTick(host.timer, SDL_GetTicks64())) {
+            events.OnTimer(host.timerEvent);
+        }
+        if (!host.ended && host.paintPending) {
+            host.paintPending = false;
+            events.OnPaint();
+        }
+    }
+}
+
+void EndHostLoop(WindowHost& host) {
+    host.ended = true;
+}
+
+}  // namespace qor

@@ -1,0 +1,54 @@
+// The program's one window on SDL2 and the event loop that runs it: a fixed-size window that
+// shows a canvas, with one periodic timer delivered on the loop's thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/canvas.h"
+#include "platform/host_events.h"
+#include "platform/loop_timer.h"
+
+struct SDL_Window;
+
+namespace qor {
+
+struct WindowStyle {
+    bool borderless = false;
+    bool alwaysOnTop = false;
+    bool skipTaskbar = false;  // a utility window without a task-bar entry
+    bool centred = false;
+    bool draggableEverywhere = false;
+};
+
+struct WindowHost {
+    SDL_Window* window = nullptr;
+    LoopTimer timer;
+    uint32_t timerEvent = 0;
+    bool paintPending = false;
+    bool ended = false;
+};
+
+// Starts SDL's video and creates the window, hidden. False when there is no display.
+bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
+                    const WindowStyle& style);
+// Sets the window's icon from BMP file bytes; bytes that are no BMP leave it unchanged.
+void SetHostWindowIcon(WindowHost& host, const uint8_t* bmp, size_t size);
+void ShowHostWindow(WindowHost& host);
+// Destroys the window and stops SDL's video.
+void CloseHostWindow(WindowHost& host);
+
+// Starts or restarts the window's timer with this event number; returns the event number.
+uint32_t SetHostTimer(WindowHost& host, uint32_t event, uint32_t period);
+void KillHostTimer(WindowHost& host, uint32_t event);
+
+// Asks for a paint once the loop has handled what is waiting.
+void InvalidateHostWindow(WindowHost& host);
+// Copies the whole canvas to the window at (0, 0).
+void PresentCanvas(WindowHost& host, const Canvas& canvas);
+
+// Runs until EndHostLoop is called from one of the handlers.
+void RunHostLoop(WindowHost& host, HostEvents& events);
+void EndHostLoop(WindowHost& host);
+
+}  // namespace qor

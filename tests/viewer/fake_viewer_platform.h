@@ -1,0 +1,88 @@
+// A stand-in for the viewer's system services: it serves the text file from memory, keeps
+// the last presented picture and writes down every call in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "viewer/viewer_platform.h"
+
+namespace qor::testing {
+
+constexpr uintptr_t FakeInstanceHandle = 0x5A5A;
+
+class FakeViewerPlatform final : public ViewerPlatform {
+public:
+    bool textExists = true;
+    std::vector<uint8_t> text;
+    bool windowCreatable = true;
+    uint32_t playResult = 0;
+    uint32_t timerIdentifier = 10;
+    // What the event loop delivers before it returns.
+    std::function<void(HostEvents&)> loop;
+
+    std::vector<std::string> calls;
+    Canvas presented;
+    int paintRequests = 0;
+    bool dialogEnded = false;
+    uint32_t lastTimerPeriod = 0;
+
+    bool OpenText(const char* name, NfoFile& file) override {
+        calls.push_back(std::string("OpenText ") + name);
+        if (!textExists) return false;
+        file = {.descriptor = 3, .view = text.empty() ? nullptr : text.data(), .size = text.size()};
+        return true;
+    }
+    void UnmapText(NfoFile& file) override {
+        calls.push_back("UnmapText");
+        file.view = nullptr;
+        file.size = 0;
+    }
+    void CloseText(NfoFile& file) override {
+        calls.push_back("CloseText");
+        file.descriptor = -1;
+    }
+    void ShowMessage(MessageBoxIcon icon, const char* message, const char* caption) override {
+        const char* kind = icon == MessageBoxIcon::Error ? "error" : "information";
+        calls.push_back(std::string("ShowMessage ") + kind + " [" + message + "] [" + caption +
+                        "]");
+    }
+    bool CreateWindow(const WindowTemplate& layout) override {
+        calls.push_back("CreateWindow " + std::to_string(TemplateWidthPixels(layout)) + "x" +
+                        std::to_string(TemplateHeightPixels(layout)));
+        return windowCreatable;
+    }
+    void SetBigIcon(uint32_t iconId) override {
+        calls.push_back("SetBigIcon " + std::to_string(iconId));
+    }
+    void ShowWindow() override { calls.push_back("ShowWindow"); }
+    uint32_t SetTimer(uint32_t event, uint32_t period) override {
+        calls.push_back("SetTimer " + std::to_string(event) + " " + std::to_string(period));
+        lastTimerPeriod = period;
+        return timerIdentifier;
+    }
+    void KillTimer(uint32_t timerId) override {
+        calls.push_back("KillTimer " + std::to_string(timerId));
+    }
+    void Invalidate() override { ++paintRequests; }
+    void Present(const Canvas& canvas) override { presented = canvas; }
+    void RunMessageLoop(HostEvents& events) override {
+        calls.push_back("RunMessageLoop");
+        if (loop) loop(events);
+    }
+    void EndDialog(int32_t result) override {
+        calls.push_back("EndDialog " + std::to_string(result));
+        dialogEnded = true;
+    }
+    uintptr_t InstanceHandle() override { return FakeInstanceHandle; }
+    uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override {
+        calls.push_back("PlayModule " + std::to_string(source) + " " + std::to_string(parameter) +
+                        " " + std::to_string(flags));
+        return source == 0 ? 0 : playResult;
+    }
+};
+
+}  // namespace qor::testing

@@ -1,0 +1,31 @@
+// Texts for the viewer's tests, built in code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor::testing {
+
+inline std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// count lines of varied length (0 to 90 characters, some longer than the text area is
+// wide), ended in turn by CR LF, LF and CR, with bytes from the whole character set.
+inline std::vector<uint8_t> VariedLines(int count) {
+    std::vector<uint8_t> text;
+    static const char* const breaks[] = {"\r\n", "\n", "\r"};
+    for (int line = 0; line < count; ++line) {
+        const int length = (line * 37) % 91;
+        for (int column = 0; column < length; ++column) {
+            uint8_t byte = static_cast<uint8_t>((line * 7 + column * 13) & 0xFF);
+            if (byte == '\r' || byte == '\n') byte = '&';
+            text.push_back(byte);
+        }
+        for (const char* end = breaks[line % 3]; *end != '\0'; ++end) text.push_back(*end);
+    }
+    return text;
+}
+
+}  // namespace qor::testing

@@ -1,0 +1,134 @@
+#include "viewer/desktop_platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "platform/font_match.h"
+#include "platform/resources.h"
+#include "platform/text_font.h"
+#include "player/player.h"
+#include "viewer/viewer_texts.h"
+
+namespace qor {
+namespace {
+
+constexpr const char* ProgramName = "qor-nfo-viewer";
+
+WindowStyle StyleOf(const WindowTemplate& layout) {
+    return {.borderless = layout.popup,
+            .alwaysOnTop = layout.topmost,
+            .skipTaskbar = layout.toolWindow,
+            .centred = layout.centred,
+            .draggableEverywhere = true};
+}
+
+}  // namespace
+
+DesktopPlatform::~DesktopPlatform() {
+    CloseHostWindow(host_);
+    SDL_Quit();
+    ReleaseInstanceLock(lock_);
+}
+
+InstanceLockResult DesktopPlatform::TakeInstanceGuard(std::string_view name) {
+    return AcquireInstanceLock(name, lock_);
+}
+
+void DesktopPlatform::CreateHeaderFont(HeaderFont& font) {
+    FontFile file;
+    if (MatchFontFile({"Verdana", "sans-serif"}, HeaderFontWeight, file) &&
+        qor::CreateHeaderFont(font, file.path.c_str(), file.faceIndex, HeaderFontHeight)) {
+        return;
+    }
+    std::fprintf(stderr, "%s: no font for the header line; it stays blank\n", ProgramName);
+}
+
+void DesktopPlatform::CreateTextFont(BitmapFont& font) {
+    if (LoadTextFont(font)) return;
+    std::fprintf(stderr, "%s: no console or monospace font for the text; it stays blank\n",
+                 ProgramName);
+}
+
+ViewerResult DesktopPlatform::RunViewer(const DrawingObjects& objects) {
+    ViewerWindow window;
+    const ViewerResult result = RunViewerWindow(window, objects, *this);
+    CloseHostWindow(host_);
+    return result;
+}
+
+void DesktopPlatform::DeleteHeaderFont(HeaderFont& font) {
+    qor::DeleteHeaderFont(font);
+}
+
+void DesktopPlatform::DeleteTextFont(BitmapFont& font) {
+    font = {};
+}
+
+bool DesktopPlatform::OpenText(const char* name, NfoFile& file) {
+    return OpenNfoFile(name, file);
+}
+
+void DesktopPlatform::UnmapText(NfoFile& file) {
+    UnmapNfoFile(file);
+}
+
+void DesktopPlatform::CloseText(NfoFile& file) {
+    CloseNfoFile(file);
+}
+
+void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) {
+    ShowMessageBox(host_.window != nullptr ? &host_ : nullptr, icon, text, caption);
+}
+
+bool DesktopPlatform::CreateWindow(const WindowTemplate& layout) {
+    if (OpenHostWindow(host_, HeaderText, TemplateWidthPixels(layout), TemplateHeightPixels(layout),
+                       StyleOf(layout))) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", ProgramName, SDL_GetError());
+    return false;
+}
+
+void DesktopPlatform::SetBigIcon(uint32_t iconId) {
+    const EmbeddedResource* icon = FindResource(ProgramResources(), iconId, ResourceTypeIcon);
+    if (icon != nullptr) SetHostWindowIcon(host_, icon->bytes, icon->size);
+}
+
+void DesktopPlatform::ShowWindow() {
+    ShowHostWindow(host_);
+}
+
+uint32_t DesktopPlatform::SetTimer(uint32_t event, uint32_t period) {
+    return SetHostTimer(host_, event, period);
+}
+
+void DesktopPlatform::KillTimer(uint32_t timerId) {
+    KillHostTimer(host_, timerId);
+}
+
+void DesktopPlatform::Invalidate() {
+    InvalidateHostWindow(host_);
+}
+
+void DesktopPlatform::Present(const Canvas& canvas) {
+    PresentCanvas(host_, canvas);
+}
+
+void DesktopPlatform::RunMessageLoop(HostEvents& events) {
+    RunHostLoop(host_, events);
+}
+
+void DesktopPlatform::EndDialog(int32_t) {
+    EndHostLoop(host_);
+}
+
+uintptr_t DesktopPlatform::InstanceHandle() {
+    return reinterpret_cast<uintptr_t>(&ProgramResources());
+}
+
+uint32_t DesktopPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) {
+    return qor::PlayModule(source, parameter, flags);
+}
+
+}  // namespace qor

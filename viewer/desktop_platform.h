@@ -1,0 +1,48 @@
+// The viewer's services on this desktop: SDL2 window and event loop, fonts through the font
+// configuration, the per-user lock file, the memory-mapped text file and the module player.
+#pragma once
+
+#include "platform/instance_lock.h"
+#include "platform/window_host.h"
+#include "viewer/program.h"
+#include "viewer/viewer_platform.h"
+
+namespace qor {
+
+class DesktopPlatform final : public StartupPlatform, public ViewerPlatform {
+public:
+    DesktopPlatform() = default;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+    // Shuts SDL down and gives the instance lock up.
+    ~DesktopPlatform();
+
+    InstanceLockResult TakeInstanceGuard(std::string_view name) override;
+    void CreateHeaderFont(HeaderFont& font) override;
+    void CreateTextFont(BitmapFont& font) override;
+    ViewerResult RunViewer(const DrawingObjects& objects) override;
+    void DeleteHeaderFont(HeaderFont& font) override;
+    void DeleteTextFont(BitmapFont& font) override;
+
+    bool OpenText(const char* name, NfoFile& file) override;
+    void UnmapText(NfoFile& file) override;
+    void CloseText(NfoFile& file) override;
+    void ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) override;
+    bool CreateWindow(const WindowTemplate& layout) override;
+    void SetBigIcon(uint32_t iconId) override;
+    void ShowWindow() override;
+    uint32_t SetTimer(uint32_t event, uint32_t period) override;
+    void KillTimer(uint32_t timerId) override;
+    void Invalidate() override;
+    void Present(const Canvas& canvas) override;
+    void RunMessageLoop(HostEvents& events) override;
+    void EndDialog(int32_t result) override;
+    uintptr_t InstanceHandle() override;
+    uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override;
+
+private:
+    InstanceLock lock_;
+    WindowHost host_;
+};
+
+}  // namespace qor

@@ -1,0 +1,40 @@
+#include "viewer/nfo_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qor {
+
+bool OpenNfoFile(const char* name, NfoFile& file) {
+    // Not blocking, so that a FIFO of that name cannot hold the program up.
+    const int descriptor = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return false;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return false;
+    }
+    file = {.descriptor = descriptor};
+    const auto size = static_cast<size_t>(status.st_size);
+    if (size == 0) return true;
+    void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (view == MAP_FAILED) return true;
+    file.view = static_cast<const uint8_t*>(view);
+    file.size = size;
+    return true;
+}
+
+void UnmapNfoFile(NfoFile& file) {
+    if (file.view != nullptr) munmap(const_cast<uint8_t*>(file.view), file.size);
+    file.view = nullptr;
+    file.size = 0;
+}
+
+void CloseNfoFile(NfoFile& file) {
+    if (file.descriptor >= 0) close(file.descriptor);
+    file.descriptor = -1;
+}
+
+}  // namespace qor

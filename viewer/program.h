@@ -1,0 +1,35 @@
+// The program from start to end: the single-instance guard, the drawing objects, the viewer
+// window as the program's one loop, and the objects' release.
+#pragma once
+
+#include <string_view>
+
+#include "platform/instance_lock.h"
+#include "viewer/drawing_objects.h"
+#include "viewer/viewer_window.h"
+
+namespace qor {
+
+// Exit code when the window could not be created at all.
+constexpr int NoWindowExitCode = 1;
+
+class StartupPlatform {
+public:
+    // Takes the guard named name, held until the process ends.
+    virtual InstanceLockResult TakeInstanceGuard(std::string_view name) = 0;
+    virtual void CreateHeaderFont(HeaderFont& font) = 0;
+    virtual void CreateTextFont(BitmapFont& font) = 0;
+    // Runs the viewer window until it has closed.
+    virtual ViewerResult RunViewer(const DrawingObjects& objects) = 0;
+    virtual void DeleteHeaderFont(HeaderFont& font) = 0;
+    virtual void DeleteTextFont(BitmapFont& font) = 0;
+
+protected:
+    ~StartupPlatform() = default;
+};
+
+// The process's exit code: 0 for a second copy, which ends at once without creating
+// anything, and for every run whose window was shown and closed or that found no text.
+int RunProgram(StartupPlatform& platform);
+
+}  // namespace qor

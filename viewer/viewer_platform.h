@@ -1,0 +1,47 @@
+// The system services the viewer window uses, so that its rules can run against a stand-in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/canvas.h"
+#include "platform/host_events.h"
+#include "platform/message_box.h"
+#include "resources/viewer_template.h"
+#include "viewer/nfo_file.h"
+
+namespace qor {
+
+class ViewerPlatform {
+public:
+    // The text file: opened and mapped (see OpenNfoFile); false when it cannot be opened.
+    virtual bool OpenText(const char* name, NfoFile& file) = 0;
+    virtual void UnmapText(NfoFile& file) = 0;
+    virtual void CloseText(NfoFile& file) = 0;
+
+    // A message box owned by the window once there is one.
+    virtual void ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) = 0;
+
+    // Creates the window from its template, not yet shown; false when none can be made.
+    virtual bool CreateWindow(const WindowTemplate& layout) = 0;
+    virtual void SetBigIcon(uint32_t iconId) = 0;
+    virtual void ShowWindow() = 0;
+    // Starts or restarts timer event with period milliseconds; returns its identifier.
+    virtual uint32_t SetTimer(uint32_t event, uint32_t period) = 0;
+    virtual void KillTimer(uint32_t timerId) = 0;
+    // Asks for a paint once the waiting events are handled.
+    virtual void Invalidate() = 0;
+    // Copies the whole canvas to the window.
+    virtual void Present(const Canvas& canvas) = 0;
+    // The window's event loop; returns once EndDialog has been called.
+    virtual void RunMessageLoop(HostEvents& events) = 0;
+    virtual void EndDialog(int32_t result) = 0;
+
+    // The handle of the program's own resources, and the module player's entry.
+    virtual uintptr_t InstanceHandle() = 0;
+    virtual uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) = 0;
+
+protected:
+    ~ViewerPlatform() = default;
+};
+
+}  // namespace qor

@@ -1,0 +1,42 @@
+#include "viewer/viewer_window.h"
+
+namespace qor {
+namespace {
+
+// Hands the event loop's reports to the window's handlers.
+class ViewerEvents final : public HostEvents {
+public:
+    ViewerEvents(ViewerWindow& window, const DrawingObjects& objects, ViewerPlatform& platform)
+        : window_(window), objects_(objects), platform_(platform) {}
+
+    void OnPaint() override { PaintViewerWindow(window_, objects_, platform_); }
+    void OnTimer(uint32_t) override { ScrollViewerText(window_, platform_); }
+    void OnKeyDown(uint32_t virtualKey) override {
+        HandleViewerKey(window_, platform_, virtualKey);
+    }
+    void OnCloseRequest() override { CloseViewerWindow(window_, platform_); }
+
+private:
+    ViewerWindow& window_;
+    const DrawingObjects& objects_;
+    ViewerPlatform& platform_;
+};
+
+}  // namespace
+
+ViewerResult RunViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
+                             ViewerPlatform& platform) {
+    if (!LoadNfoFile(window, platform)) return ViewerResult::TextMissing;
+    if (!platform.CreateWindow(ViewerTemplate)) {
+        platform.UnmapText(window.file);
+        platform.CloseText(window.file);
+        return ViewerResult::NoWindow;
+    }
+    InitViewerWindow(window, objects, platform);
+    platform.ShowWindow();
+    ViewerEvents events(window, objects, platform);
+    platform.RunMessageLoop(events);
+    return ViewerResult::Closed;
+}
+
+}  // namespace qor

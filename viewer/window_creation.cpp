@@ -1,0 +1,67 @@
+#include "platform/cell_text.h"
+#include "viewer/viewer_texts.h"
+#include "viewer/viewer_window.h"
+
+namespace qor {
+namespace {
+
+void DrawHeader(ViewerWindow& window, const DrawingObjects& objects) {
+    Canvas& canvas = window.canvas;
+    const Rect& client = window.clientRect;
+    window.textArea = {1, 1, client.right - 1, client.bottom - 1};
+    FillRect(canvas, client, objects.backgroundBrush);
+    FrameRect(canvas, window.textArea, objects.framePen);
+    DrawHorizontalLine(canvas, 1, client.right - 1, HeaderBottom, objects.framePen);
+    window.textArea.bottom = HeaderBottom;
+    DrawLineCentred(canvas, objects.headerFont, HeaderText, window.textArea,
+                    PixelFromColorValue(HeaderTextColor));
+}
+
+// The visible text area; all later drawing on the canvas stays inside it.
+void ClipToTextArea(ViewerWindow& window) {
+    Rect& area = window.textArea;
+    area.left += 1;
+    area.right -= 1;
+    area.bottom = window.clientRect.bottom - 2;
+    area.top += HeaderBottom;
+    IntersectClip(window.canvas, area);
+}
+
+// The whole text's rectangle, placed just below the text area.
+void MeasureText(ViewerWindow& window) {
+    IndexTextLines(window.file.view, window.file.size, MaxCellTextLines, window.lines);
+    window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
+    window.textRect.right = window.textArea.right - 5;
+    window.textRect.top += window.textArea.bottom;
+    window.textRect.bottom += window.textArea.bottom;
+}
+
+void StartScrolling(ViewerWindow& window, ViewerPlatform& platform) {
+    window.savedPeriod = window.timerPeriod;
+    window.timerId = platform.SetTimer(ScrollTimerEvent, static_cast<uint32_t>(window.timerPeriod));
+    window.scrolling = 1;
+}
+
+}  // namespace
+
+bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
+    if (platform.OpenText(NfoFileName, window.file)) return true;
+    platform.ShowMessage(MessageBoxIcon::Error, MissingFileText, MissingFileCaption);
+    return false;
+}
+
+void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
+                      ViewerPlatform& platform) {
+    platform.SetBigIcon(ViewerTemplate.iconId);
+    window.clientRect = {0, 0, TemplateWidthPixels(ViewerTemplate),
+                         TemplateHeightPixels(ViewerTemplate)};
+    CreateCanvas(window.canvas, window.clientRect.right, window.clientRect.bottom);
+    DrawHeader(window, objects);
+    ClipToTextArea(window);
+    MeasureText(window);
+    StartScrolling(window, platform);
+    // The result does not matter: without music the viewer works the same.
+    platform.PlayModule(ThemeSongResource, platform.InstanceHandle(), 0);
+}
+
+}  // namespace qor

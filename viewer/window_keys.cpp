@@ -1,0 +1,63 @@
+#include "platform/virtual_keys.h"
+#include "viewer/viewer_texts.h"
+#include "viewer/viewer_window.h"
+
+namespace qor {
+namespace {
+
+void RestartTimer(ViewerWindow& window, ViewerPlatform& platform) {
+    window.timerId = platform.SetTimer(ScrollTimerEvent, static_cast<uint32_t>(window.timerPeriod));
+}
+
+// One step towards limit. While paused the step changes the period the pause returns to and
+// the timer stays as it is.
+void ChangeSpeed(ViewerWindow& window, ViewerPlatform& platform, int32_t step, int32_t limit) {
+    if (window.scrolling == 0) {
+        if (window.savedPeriod != limit) window.savedPeriod += step;
+        return;
+    }
+    if (window.timerPeriod == limit) return;
+    window.timerPeriod += step;
+    window.savedPeriod = window.timerPeriod;
+    RestartTimer(window, platform);
+}
+
+// Pausing sets the period to -1, taken by the timer as the longest possible period.
+void TogglePause(ViewerWindow& window, ViewerPlatform& platform) {
+    if (window.scrolling == 1) {
+        window.timerPeriod = window.timerPeriod - window.timerPeriod - 1;
+        window.scrolling = 0;
+    } else {
+        window.timerPeriod = window.timerPeriod + window.savedPeriod + 1;
+        window.scrolling = 1;
+    }
+    RestartTimer(window, platform);
+}
+
+}  // namespace
+
+void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
+    switch (virtualKey) {
+        case VirtualKeyF1:
+            platform.ShowMessage(MessageBoxIcon::Information, AboutText, AboutCaption);
+            break;
+        case VirtualKeyAdd:
+        case VirtualKeyPlus:
+            ChangeSpeed(window, platform, -TimerPeriodStep, FastestTimerPeriod);
+            break;
+        case VirtualKeySubtract:
+        case VirtualKeyMinus:
+            ChangeSpeed(window, platform, TimerPeriodStep, SlowestTimerPeriod);
+            break;
+        case VirtualKeyP:
+            TogglePause(window, platform);
+            break;
+        case VirtualKeyX:
+            CloseViewerWindow(window, platform);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace qor
