@@ -1,0 +1,273 @@
+// xmrender FILE -o OUT.wav: the header, exactly the frames asked for, the same samples as
+// the player's own rendering from the start of play, and outputs that cannot be written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/output/output_buffers.h"
+#include "player/output/render_block.h"
+#include "tests/support/module_fixture.h"
+#include "tools/xmwriter/xm_writer.h"
+
+namespace qor {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int descriptor) {
+    std::string text;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0) text.append(buffer, got);
+    return text;
+}
+
+// Runs xmrender with the arguments; standard error goes to a file so that a large
+// standard output cannot block the child.
+ProgramRun RunRender(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& folder) {
+    const std::string errorPath = (folder / "stderr.txt").string();
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        const int error = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(error, STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(XMRENDER_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    ProgramRun run;
+    run.out = ReadAll(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream error(errorPath);
+    run.err.assign(std::istreambuf_iterator<char>(error), {});
+    std::filesystem::remove(errorPath);
+    return run;
+}
+
+// A short song that sounds from its first frame: a looped saw on two channels, panned
+// apart, with a second note in row 4.
+XmSong SawSong() {
+    XmSample saw;
+    saw.sixteenBit = true;
+    for (int i = 0; i < 100; ++i) saw.frames.push_back(static_cast<int16_t>(i * 600 - 30000));
+    saw.loop = XmLoop::Forward;
+    saw.loopLength = 100;
+    XmInstrument instrument;
+    instrument.samples.push_back(saw);
+    instrument.sampleMap = UniformSampleMap(0);
+    XmSong song;
+    song.channelCount = 2;
+    song.orders = {0};
+    XmPattern pattern;
+    pattern.rowCount = 8;
+    pattern.Put(0, 0, {49, 1, 0, 8, 0x20})
+        .Put(0, 1, {56, 1, 0, 8, 0xE0})
+        .Put(4, 0, {61, 1, 0, 0, 0});
+    song.patterns.push_back(pattern);
+    song.instruments.push_back(instrument);
+    return song;
+}
+
+// The first frames of the song from RenderBlock, as PlayModule's pre-fill renders them.
+std::vector<int16_t> RenderInProcess(const XmSong& song, size_t frames) {
+    ModulePtr module = LoadSong(song);
+    auto player = std::make_unique<Player>();
+    EXPECT_TRUE(AllocateRing(*player) && AllocateMixArea(*player));
+    ResetPlaybackState(*module, player->sequencer);
+    player->renderModule = module.get();
+    std::vector<int16_t> samples;
+    while (samples.size() < 2 * frames) {
+        RenderBlock(*player);
+        const int block = player->writeBlock == 0 ? RingBlocks - 1 : player->writeBlock - 1;
+        const int16_t* start = player->ring + block * BlockFloats;
+        samples.insert(samples.end(), start, start + BlockFloats);
+    }
+    samples.resize(2 * frames);
+    FreeOutputBuffers(*player);
+    return samples;
+}
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+uint16_t Le16(const std::string& bytes, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+std::vector<int16_t> SamplesOf(const std::string& wav) {
+    std::vector<int16_t> samples((wav.size() - 44) / 2);
+    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+class RenderWavTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qor-xmrender-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        song_ = (folder_ / "song.xm").string();
+        const std::vector<uint8_t> bytes = WriteXm(SawSong());
+        std::ofstream(song_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Slurp(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    // The names in the folder besides the song.
+    std::vector<std::string> Leftovers() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename() != "song.xm") names.push_back(entry.path().filename());
+        return names;
+    }
+
+    std::filesystem::path folder_;
+    std::string song_;
+};
+
+TEST_F(RenderWavTest, TheHeaderDescribes16BitStereoPcmAt44100Hz) {
+    const std::string out = (folder_ / "out.wav").string();
+    const ProgramRun run = RunRender({song_, "-o", out, "--frames", "1000"}, folder_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string wav = Slurp(out);
+    ASSERT_EQ(wav.size(), 44u + 4000u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(Le32(wav, 4), 36u + 4000u);
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Le32(wav, 16), 16u);
+    EXPECT_EQ(Le16(wav, 20), 1);  // PCM
+    EXPECT_EQ(Le16(wav, 22), 2);
+    EXPECT_EQ(Le32(wav, 24), 44100u);
+    EXPECT_EQ(Le32(wav, 28), 176400u);
+    EXPECT_EQ(Le16(wav, 32), 4);
+    EXPECT_EQ(Le16(wav, 34), 16);
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(Le32(wav, 40), 4000u);
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::owner_read,
+              std::filesystem::perms::owner_read);
+}
+
+struct LengthCase {
+    std::vector<std::string> option;
+    size_t frames;
+};
+
+class RenderWavLength : public RenderWavTest, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(RenderWavLength, WritesExactlyTheFramesAskedForAsThePlayerRendersThem) {
+    const std::string out = (folder_ / "out.wav").string();
+    std::vector<std::string> arguments{song_, "-o", out};
+    arguments.insert(arguments.end(), GetParam().option.begin(), GetParam().option.end());
+    const ProgramRun run = RunRender(arguments, folder_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string wav = Slurp(out);
+    ASSERT_EQ(wav.size(), 44 + 4 * GetParam().frames);
+    const std::vector<int16_t> samples = SamplesOf(wav);
+    EXPECT_TRUE(samples == RenderInProcess(SawSong(), GetParam().frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, RenderWavLength,
+    testing::Values(LengthCase{{"--frames", "0"}, 0}, LengthCase{{"--frames", "1"}, 1},
+                    LengthCase{{"--frames", "884"}, 884}, LengthCase{{"--frames", "885"}, 885},
+                    LengthCase{{"--frames", "88401"}, 88401},
+                    LengthCase{{"--frames", "200000"}, 200000},
+                    LengthCase{{"--seconds", "0.5"}, 22050}, LengthCase{{}, 60 * 44100}));
+
+TEST_F(RenderWavTest, ADashWritesTheSameFileToStandardOutput) {
+    const std::string out = (folder_ / "out.wav").string();
+    ASSERT_EQ(RunRender({song_, "-o", out, "--frames", "3000"}, folder_).status, 0);
+    const ProgramRun run = RunRender({song_, "-o", "-", "--frames", "3000"}, folder_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out == Slurp(out));
+    EXPECT_EQ(run.err, "");
+}
+
+struct UnwritableCase {
+    const char* name;
+    std::string output;  // relative to the test's folder, or absolute
+    std::string reason;
+};
+
+class RenderWavUnwritable : public RenderWavTest,
+                            public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(RenderWavUnwritable, IsAnErrorThatNamesTheOutputAndLeavesNoFile) {
+    const UnwritableCase& c = GetParam();
+    std::filesystem::create_directories(folder_ / "folder");
+    const std::string out = c.output[0] == '/' ? c.output : (folder_ / c.output).string();
+    const ProgramRun run = RunRender({song_, "-o", out, "--frames", "100000"}, folder_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "xmrender: " + out + ": " + c.reason + "\n");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, RenderWavUnwritable,
+    testing::Values(UnwritableCase{"MissingFolder", "missing/out.wav", "No such file or directory"},
+                    UnwritableCase{"Folder", "folder", "is a directory"},
+                    UnwritableCase{"FullDevice", "/dev/full", "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderWavTest, AModuleThatCannotBeLoadedLeavesNoOutput) {
+    const std::string missing = (folder_ / "missing.xm").string();
+    const std::string out = (folder_ / "out.wav").string();
+    const ProgramRun run = RunRender({missing, "-o", out}, folder_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "xmrender: " + missing + ": No such file or directory\n");
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(RenderWavTest, ALengthBeyondWhatAWavFileHoldsIsRefused) {
+    const std::string out = (folder_ / "out.wav").string();
+    const ProgramRun run = RunRender({song_, "-o", out, "--frames", "1073741815"}, folder_);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "xmrender: at most 1073741814 frames fit in a WAV file\n");
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(RenderWavTest, ReplacesAnExistingFileOnlyWhenTheRenderSucceeded) {
+    const std::filesystem::path out = folder_ / "out.wav";
+    std::ofstream(out) << "old";
+    ASSERT_EQ(RunRender({song_, "-o", out.string(), "--frames", "10"}, folder_).status, 0);
+    EXPECT_EQ(std::filesystem::file_size(out), 44u + 40u);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"out.wav"});
+}
+
+}  // namespace
+}  // namespace qor
