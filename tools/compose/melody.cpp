@@ -1,4 +1,6 @@
 // Melodic lines: the lead, its echo and the harmony lines under it.
+#include <algorithm>
+
 #include "tools/compose/instruments.h"
 #include "tools/compose/parts.h"
 
@@ -53,8 +55,10 @@ void Echo(Sheet& sheet, int row, const std::vector<Token>& line, int volume) {
         if ((token.step == Step::Note || token.step == Step::Slide) && r + 1 < sheet.Rows()) {
             sheet.Play(r + 1, EchoChannel, token.note, InstrumentLeadEcho, volume);
             sheet.Extended(r + 1, EchoChannel, ExtendedNoteDelay, 3);
-        } else if (token.step == Step::Release && r + 2 < sheet.Rows()) {
-            sheet.Release(r + 2, EchoChannel);
+        } else if (token.step == Step::Release) {
+            // Near the pattern's end the release comes on its last row.
+            int release = std::min(r + 2, sheet.Rows() - 1);
+            if (sheet.At(release, EchoChannel).note == 0) sheet.Release(release, EchoChannel);
         }
     }
 }

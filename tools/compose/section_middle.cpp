@@ -10,7 +10,7 @@ namespace {
 // Tremolo on the pad voices while they hold, from `first` to the bar's end.
 void ShimmerPads(Sheet& sheet, int row, int first) {
     for (int r = row + first; r < row + BarRows; ++r) {
-        for (int k = 0; k < 3; ++k) sheet.Effect(r, PadChannel + k, EffectTremolo, 0x84);
+        for (int k = 0; k < 3; ++k) sheet.Effect(r, PadChannel + k, EffectTremolo, 0x43);
     }
 }
 

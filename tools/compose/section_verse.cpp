@@ -52,7 +52,7 @@ Sheet VerseTurnPattern() {
 Sheet SecondVersePattern() {
     Sheet sheet(64);
     CrashHit(sheet, 0);
-    Groove(sheet, "Am F C G", "R..R..O.R..R.OFO", "x---....x---....");
+    Groove(sheet, "Am F C G", "R..R..S.R..R.OFO", "x---....x---....");
     for (int bar = 0; bar < 4; ++bar) {
         Drums(sheet, bar * BarRows, bar % 2 ? "X.......X.x...x." : "X.......X.x.....",
               bar == 3 ? "....X..g....Xrrr" : "....X..g....X..g", "c.o.c.o.c.o.c.oc");

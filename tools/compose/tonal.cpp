@@ -155,9 +155,12 @@ XmInstrument MakeLead() {
     return LeadLike("lead", 24, 40, 128);
 }
 
-// The lead's darker twin for the echo line, off to the left.
+// The lead's darker twin for the echo line, off to the left. Its notes die away by
+// themselves, as echoes do.
 XmInstrument MakeLeadEcho() {
-    return LeadLike("lead echo", 9, 20, 60);
+    XmInstrument echo = LeadLike("lead echo", 9, 20, 60);
+    echo.volumeEnvelope = Envelope({{0, 0}, {1, 64}, {6, 52}, {20, 44}, {48, 28}, {96, 0}});
+    return echo;
 }
 
 XmInstrument MakePad() {
@@ -233,7 +236,7 @@ XmInstrument MakeFlute() {
     XmInstrument flute = SingleSampleInstrument("flute", MakeSample({.name = "flute",
                                                                      .relativeNote = MidNote,
                                                                      .loop = XmLoop::Forward,
-                                                                     .volume = 40,
+                                                                     .volume = 52,
                                                                      .panning = 112},
                                                                     wave));
     flute.volumeEnvelope = Envelope({{0, 0}, {3, 56}, {10, 48}}, EnvelopeOn | EnvelopeSustain, 2);
