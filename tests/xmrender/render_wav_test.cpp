@@ -124,7 +124,7 @@ uint16_t Le16(const std::string& bytes, size_t at) {
 
 std::vector<int16_t> SamplesOf(const std::string& wav) {
     std::vector<int16_t> samples((wav.size() - 44) / 2);
-    std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
     return samples;
 }
 
