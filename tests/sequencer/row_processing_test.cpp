@@ -168,6 +168,25 @@ TEST(RowProcessing, KeyOffEffectReleasesOnTheFirstTick) {
     EXPECT_EQ(run.channel().volEnvOutput, 0);
 }
 
+// Effect bytes above 35 name no effect: the row plays as if the effect column were empty.
+TEST(RowProcessing, EffectNumbersPastZDoNothing) {
+    for (uint8_t effect : {36, 37, 128, 255}) {
+        SCOPED_TRACE(int{effect});
+        SongRun plain(OnePatternSong({{0, 0, NoteCell(C4)}}));
+        SongRun odd(OnePatternSong({{0, 0, {C4, 1, 0, effect, 0x21}}}));
+        for (int tick = 0; tick < 12; ++tick) {
+            plain.Tick();
+            odd.Tick();
+            EXPECT_EQ(odd.channel().period, plain.channel().period);
+            EXPECT_EQ(odd.channel().periodDelta, plain.channel().periodDelta);
+            EXPECT_EQ(odd.channel().volume, plain.channel().volume);
+            EXPECT_EQ(odd.channel().panning, plain.channel().panning);
+            EXPECT_EQ(odd.channel().updateFlags, plain.channel().updateFlags);
+            EXPECT_EQ(odd.module().row, plain.module().row);
+        }
+    }
+}
+
 struct VolumeCase {
     std::string name;
     XmCell cell;
