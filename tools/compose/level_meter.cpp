@@ -32,7 +32,8 @@ bool MeasureLevels(Module& module, double tailSeconds, double limitSeconds, Leve
     report = {};
     const uint64_t limit = static_cast<uint64_t>(limitSeconds * 44100);
     const uint64_t tail = static_cast<uint64_t>(tailSeconds * 44100);
-    bool reachedLastOrder = false;
+    bool reachedRestart = module.restartPosition == 0;
+    int32_t order = module.orderPosition, row = module.row;
     double squares = 0;
     while (report.frames < limit &&
            (!report.passEnded || report.frames < report.passFrames + tail)) {
@@ -40,12 +41,19 @@ bool MeasureLevels(Module& module, double tailSeconds, double limitSeconds, Leve
         RenderBlock(player);
         Measure(player.ring + static_cast<size_t>(block) * BlockFloats, report, squares);
         report.frames += BlockFrames;
-        if (module.orderPosition == module.songLength - 1) reachedLastOrder = true;
-        if (reachedLastOrder && !report.passEnded &&
+        // The position is seen once a block: finer than a row at the song's speeds.
+        bool moved = module.orderPosition != order || module.row < row;
+        if (!reachedRestart && module.orderPosition == module.restartPosition) {
+            reachedRestart = true;
+            report.restartFrames = report.frames;
+        }
+        if (!report.passEnded && moved && order == module.songLength - 1 &&
             module.orderPosition == module.restartPosition) {
             report.passEnded = true;
             report.passFrames = report.frames;
         }
+        order = module.orderPosition;
+        row = module.row;
     }
     report.rms = std::sqrt(squares / (static_cast<double>(report.frames) * 2));
     FreeOutputBuffers(player);

@@ -9,12 +9,13 @@
 namespace qor {
 
 struct LevelReport {
-    bool passEnded = false;   // the song came back to its restart position
-    uint64_t passFrames = 0;  // frames until it did
-    uint64_t frames = 0;      // frames measured, the pass and the tail
-    uint64_t saturated = 0;   // samples at -32768 or 32767
-    int32_t peak = 0;         // largest magnitude of any sample
-    double rms = 0;           // over all samples, on the 16-bit scale
+    bool passEnded = false;      // the song came back to its restart position
+    uint64_t passFrames = 0;     // frames until it did
+    uint64_t restartFrames = 0;  // frames until play first reached the restart position
+    uint64_t frames = 0;         // frames measured, the pass and the tail
+    uint64_t saturated = 0;      // samples at -32768 or 32767
+    int32_t peak = 0;            // largest magnitude of any sample
+    double rms = 0;              // over all samples, on the 16-bit scale
 };
 
 // tailSeconds after the pass; a song that has not come back after limitSeconds is cut there

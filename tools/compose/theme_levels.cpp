@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     }
     std::printf("pass: %s, %.2f s\n", report.passEnded ? "ends" : "does not end in 600 s",
                 static_cast<double>(report.passFrames) / 44100);
+    std::printf("loop: %.2f s from the restart position back to it\n",
+                static_cast<double>(report.passFrames - report.restartFrames) / 44100);
     std::printf("measured: %.2f s\n", static_cast<double>(report.frames) / 44100);
     std::printf("peak: %d (%.2f dBFS)\n", report.peak, 20 * std::log10(report.peak / 32768.0));
     std::printf("rms: %.1f (%.2f dBFS)\n", report.rms, 20 * std::log10(report.rms / 32768.0));

@@ -1,0 +1,63 @@
+// The window icon as committed: what the generator draws, in a form the window can load.
+#include <gtest/gtest.h>
+
+#include "tests/content/committed_file.h"
+#include "tools/compose/bmp_image.h"
+#include "tools/compose/icon_art.h"
+
+namespace qor {
+namespace {
+
+const char* const IconPath = "resources/icon.bmp";
+
+uint32_t Field(const std::vector<uint8_t>& bytes, size_t offset, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes.at(offset + i);
+    return value;
+}
+
+TEST(Icon, GeneratorDrawsTheCommittedIcon) {
+    EXPECT_TRUE(EncodeBmp(DrawIcon(64)) == CommittedFile(IconPath))
+        << IconPath << " differs from what the generator draws; rebuild it with the "
+        << "write_icon target";
+}
+
+TEST(Icon, Is64By64With32BitPixelsAndAnAlphaMask) {
+    const std::vector<uint8_t> bytes = CommittedFile(IconPath);
+    ASSERT_EQ(bytes.size(), 14u + 108u + 64u * 64u * 4u);
+    const struct {
+        const char* field;
+        size_t offset;
+        int size;
+        uint32_t expected;
+    } fields[] = {
+        {"signature", 0, 2, 0x4D42},
+        {"file size", 2, 4, 16506},
+        {"pixel offset", 10, 4, 122},
+        {"header size", 14, 4, 108},
+        {"width", 18, 4, 64},
+        {"height (bottom-up)", 22, 4, 64},
+        {"planes", 26, 2, 1},
+        {"bits per pixel", 28, 2, 32},
+        {"bit fields", 30, 4, 3},
+        {"red mask", 54, 4, 0x00FF0000},
+        {"green mask", 58, 4, 0x0000FF00},
+        {"blue mask", 62, 4, 0x000000FF},
+        {"alpha mask", 66, 4, 0xFF000000},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(Field(bytes, f.offset, f.size), f.expected) << f.field;
+    }
+}
+
+TEST(Icon, CornersAreClearAndTheMiddleIsOpaque) {
+    const RgbaImage icon = DrawIcon(64);
+    auto alpha = [&](int x, int y) { return icon.pixels[static_cast<size_t>(y * 64 + x)].alpha; };
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}}) {
+        EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(alpha(32, 32), 255);
+}
+
+}  // namespace
+}  // namespace qor
