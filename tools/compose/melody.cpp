@@ -63,11 +63,13 @@ void Echo(Sheet& sheet, int row, const std::vector<Token>& line, int volume) {
     }
 }
 
-std::vector<Token> Harmony(const std::vector<Token>& line, int steps) {
+std::vector<Token> Harmony(const std::vector<Token>& line, std::string_view chords) {
+    const std::vector<Chord> bars = ParseChords(chords);
     std::vector<Token> moved = line;
-    for (Token& token : moved) {
+    for (size_t i = 0; i < moved.size() && i / BarRows < bars.size(); ++i) {
+        Token& token = moved[i];
         if (token.step == Step::Note || token.step == Step::Slide) {
-            token.note = DiatonicBelow(token.note, steps);
+            token.note = ChordToneBelow(token.note, bars[i / BarRows], 3);
         }
     }
     return moved;

@@ -50,12 +50,6 @@ int ReadPitchClass(std::string_view text, size_t& used) {
     return (pitch + 12) % 12;
 }
 
-constexpr bool InMinorScale(int pitchClass) {
-    // A B C D E F G
-    return pitchClass != 1 && pitchClass != 3 && pitchClass != 6 && pitchClass != 8 &&
-           pitchClass != 10;
-}
-
 }  // namespace
 
 int NoteNumber(std::string_view name) {
@@ -157,13 +151,11 @@ std::array<int, 3> Voicing(const Chord& chord, const std::array<int, 3>& previou
     return best;
 }
 
-int DiatonicBelow(int note, int steps) {
-    auto pitchClass = [](int n) { return (n - 1) % 12; };
-    while (!InMinorScale(pitchClass(note))) --note;
-    for (int s = 0; s < steps; ++s) {
-        do {
-            --note;
-        } while (!InMinorScale(pitchClass(note)));
+int ChordToneBelow(int note, const Chord& chord, int minimumDistance) {
+    const int third = chord.minor ? 3 : 4;
+    for (int below = note - minimumDistance; below > 0; --below) {
+        int interval = ((below - 1) % 12 - chord.root + 12) % 12;
+        if (interval == 0 || interval == third || interval == 7) return below;
     }
     return note;
 }

@@ -49,8 +49,7 @@ int ArpeggioParameter(const Chord& chord);
 // and within the octave above `lowest`.
 std::array<int, 3> Voicing(const Chord& chord, const std::array<int, 3>& previous, int lowest);
 
-// The note `steps` scale steps below `note` in A minor (natural); a note outside the scale
-// first moves down to the scale.
-int DiatonicBelow(int note, int steps);
+// The highest note of the chord at least `minimumDistance` semitones below `note`.
+int ChordToneBelow(int note, const Chord& chord, int minimumDistance);
 
 }  // namespace qor

@@ -51,7 +51,8 @@ void Line(Sheet& sheet, int row, int channel, const std::vector<Token>& line,
 // channel: notes only.
 void Echo(Sheet& sheet, int row, const std::vector<Token>& line, int volume);
 
-// The line moved down by `steps` scale steps.
-std::vector<Token> Harmony(const std::vector<Token>& line, int steps);
+// A second voice under the line: each note becomes the nearest note of the bar's chord at
+// least a minor third below it (one chord a bar).
+std::vector<Token> Harmony(const std::vector<Token>& line, std::string_view chords);
 
 }  // namespace qor

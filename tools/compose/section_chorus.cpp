@@ -1,4 +1,4 @@
-// The choruses over F G Em Am and F G C E, with the bell a third under the lead.
+// The choruses over F G Em Am and F G C E, with the bell on the chord under the lead.
 #include "tools/compose/instruments.h"
 #include "tools/compose/sections.h"
 
@@ -18,19 +18,23 @@ void Band(Sheet& sheet, std::string_view chords, bool fillAtEnd) {
     });
 }
 
-void LeadWithHarmony(Sheet& sheet, const std::vector<Token>& lead) {
+void LeadWithHarmony(Sheet& sheet, std::string_view chords, const std::vector<Token>& lead) {
     LeadLine(sheet, 0, lead);
-    Line(sheet, 0, CounterChannel, Harmony(lead, 2), {.instrument = InstrumentBell, .volume = 18});
+    Line(sheet, 0, CounterChannel, Harmony(lead, chords),
+         {.instrument = InstrumentBell, .volume = 18});
 }
+
+constexpr std::string_view ChorusChords = "F G Em Am";
+constexpr std::string_view TurnChords = "F G C E";
 
 }  // namespace
 
 Sheet ChorusPattern() {
     Sheet sheet(64);
     CrashHit(sheet, 0);
-    Band(sheet, "F G Em Am", false);
+    Band(sheet, ChorusChords, false);
     LeadWithHarmony(
-        sheet,
+        sheet, ChorusChords,
         Bars({"A5 . ~ ~ ~ ~ G5 . F5 . ~ ~ E5 . F5 .", "G5 . ~ ~ ~ ~ ~ ~ >D5 . . . G5 . A5 .",
               "B5 . ~ ~ ~ ~ A5 . G5 . ~ ~ E5 . ~ ~", "A5 . ~ ~ ~ ~ ~ ~ ~ ~ \\ \\ E5 . G5 ."}));
     return sheet;
@@ -39,9 +43,9 @@ Sheet ChorusPattern() {
 Sheet ChorusTurnPattern() {
     Sheet sheet(64);
     CrashHit(sheet, 0);
-    Band(sheet, "F G C E", true);
+    Band(sheet, TurnChords, true);
     LeadWithHarmony(
-        sheet,
+        sheet, TurnChords,
         Bars({"A5 . ~ ~ ~ ~ G5 . F5 . ~ ~ E5 . F5 .", "G5 . ~ ~ ~ ~ D5 . E5 . F5 . G5 . ~ ~",
               "E5 . ~ ~ ~ ~ D5 . C5 . ~ ~ D5 . E5 .", "E5 . ~ ~ D5 . C5 . B4 . ~ ~ G#4 . ~ ^"}));
     return sheet;
@@ -50,11 +54,11 @@ Sheet ChorusTurnPattern() {
 Sheet LastChorusPattern() {
     Sheet sheet(64);
     CrashHit(sheet, 0);
-    Band(sheet, "F G Em Am", false);
+    Band(sheet, ChorusChords, false);
     std::vector<Token> lead =
         Bars({"A5 . ~ ~ C6 . A5 . G5 . F5 . E5 . F5 .", "G5 . ~ ~ ~ ~ D5 . G5 . A5 . B5 . ~ ~",
               "B5 . ~ ~ ~ ~ A5 . G5 . E5 . G5 . A5 .", "A5 . ~ ~ ~ ~ ~ ~ ~ ~ \\ \\ \\ \\ ^ ."});
-    LeadWithHarmony(sheet, lead);
+    LeadWithHarmony(sheet, ChorusChords, lead);
     Echo(sheet, 0, lead, 18);
     return sheet;
 }

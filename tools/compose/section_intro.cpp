@@ -28,7 +28,7 @@ Sheet IntroPattern() {
     sheet.Release(56, FxChannel);
     Pads(sheet, 18);
     Line(sheet, 0, CounterChannel,
-         Bars({". . . . . . . . E5 . . . A5 . . .", "C6 . . . . . . . . . . . B5 . A5 .",
+         Bars({". . . . . . . . E5 . . . A5 . . .", "C6 . . . . . . . . . . . A5 . F5 .",
                ". . . . . . . . G5 . . . C6 . . .", "D6 . . . . . . . B5 . . . G5 . . ."}),
          {.instrument = InstrumentBell, .volume = 24});
     ForEachBar(Progression, [&](int row, const Chord& chord, int bar) {
