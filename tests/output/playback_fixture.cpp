@@ -1,0 +1,112 @@
+#include "tests/output/playback_fixture.h"
+
+#include <memory>
+
+#include "player/output/output_buffers.h"
+#include "player/output/render_block.h"
+#include "tests/support/module_fixture.h"
+
+namespace qor {
+namespace {
+
+XmInstrument SawInstrument() {
+    XmSample saw;
+    saw.sixteenBit = true;
+    for (int i = 0; i < 100; ++i) saw.frames.push_back(static_cast<int16_t>(i * 600 - 30000));
+    saw.loop = XmLoop::Forward;
+    saw.loopLength = 100;
+    XmInstrument instrument;
+    instrument.samples.push_back(saw);
+    instrument.sampleMap = UniformSampleMap(0);
+    return instrument;
+}
+
+XmCell Note(uint8_t note, uint8_t volume = 0, uint8_t effect = 0, uint8_t parameter = 0) {
+    return XmCell{note, 1, volume, effect, parameter};
+}
+
+}  // namespace
+
+XmSong ToneSong(uint16_t bpm, uint16_t tempo) {
+    XmSong song;
+    song.bpm = bpm;
+    song.tempo = tempo;
+    song.instruments.push_back(SawInstrument());
+    XmPattern first;
+    first.rowCount = 16;
+    for (int row = 0; row < 16; ++row) {
+        first.Put(row, 0, Note(static_cast<uint8_t>(49 + row % 7), 0x10 + row * 3));
+        if (row % 3 == 0) first.Put(row, 1, Note(static_cast<uint8_t>(37 + row)));
+    }
+    XmPattern second;
+    second.rowCount = 16;
+    for (int row = 0; row < 16; row += 2) {
+        second.Put(row, 2, Note(static_cast<uint8_t>(61 - row), 0, 4, 0x46));
+        second.Put(row, 3, Note(static_cast<uint8_t>(25 + row), 0x30));
+    }
+    song.patterns = {first, second};
+    song.orders = {0, 1};
+    return song;
+}
+
+XmSong BlockRowSong() {
+    XmSong song;
+    song.bpm = 249;
+    song.tempo = 2;
+    song.instruments.push_back(SawInstrument());
+    XmPattern first;
+    first.rowCount = 4;
+    first.Put(0, 0, Note(49));
+    XmPattern second;
+    second.rowCount = 4;
+    second.Put(1, 0, XmCell{0, 0, 0, 13, 0x02});
+    song.patterns = {first, second};
+    song.orders = {0, 1};
+    return song;
+}
+
+XmSong FullSong(uint16_t channelCount) {
+    XmSong song;
+    song.channelCount = channelCount;
+    song.instruments.push_back(SawInstrument());
+    XmPattern pattern;
+    for (int channel = 0; channel < channelCount; ++channel) {
+        pattern.Put(0, channel, Note(static_cast<uint8_t>(25 + channel * 2), 0x20));
+    }
+    song.patterns = {pattern};
+    song.orders = {0};
+    return song;
+}
+
+OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount) {
+    OfflineRender render;
+    ModulePtr module = LoadFixture(bytes);
+    if (module == nullptr) {
+        ADD_FAILURE() << "the fixture does not load";
+        return render;
+    }
+    auto player = std::make_unique<Player>();
+    if (!AllocateRing(*player) || !AllocateMixArea(*player)) {
+        ADD_FAILURE() << "no memory for the offline render";
+        FreeOutputBuffers(*player);
+        return render;
+    }
+    ResetPlaybackState(*module, player->sequencer);
+    player->renderModule = module.get();
+    for (int i = 0; i < blockCount; ++i) {
+        const int slot = player->writeBlock;
+        RenderRingBlock(*player);
+        render.blockStarts.push_back(BlockStartPosition(*player, slot));
+        const int16_t* block = player->ring + slot * BlockFloats;
+        render.samples.insert(render.samples.end(), block, block + BlockFloats);
+    }
+    FreeOutputBuffers(*player);
+    return render;
+}
+
+std::vector<int16_t> BlockOf(const int16_t* samples, int block) {
+    const int16_t* start = samples + static_cast<ptrdiff_t>(block) * BlockFloats;
+    return std::vector<int16_t>(start, start + BlockFloats);
+}
+
+}  // namespace qor

@@ -1,0 +1,59 @@
+// Songs and helpers for the playback tests: writer-built modules, an offline render of the
+// same blocks the player streams, and a player on a hand-moved device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "player/output/play_control.h"
+#include "player/output/player_state.h"
+#include "player/output/ring_writer.h"
+#include "player/player.h"
+#include "tests/output/manual_device.h"
+#include "tools/xmwriter/xm_writer.h"
+
+namespace qor {
+
+// A song that sounds from its first frame on and changes every row: four channels of a
+// looped sawtooth, two patterns with notes, volume changes and a vibrato. The default
+// tempo (ticks per row) and BPM are the writer's unless given.
+XmSong ToneSong(uint16_t bpm = 125, uint16_t tempo = 6);
+
+// A song whose rows last exactly one ring block (BPM 249: 442 frames per tick, 2 ticks per
+// row). Order 0 plays pattern 0 (rows 0..3), order 1 pattern 1 (rows 0..3), whose row 1
+// breaks to row 2 of the next order, which wraps to order 0.
+XmSong BlockRowSong();
+
+// channelCount channels, every one playing a looped note from row 0 on; for measuring.
+XmSong FullSong(uint16_t channelCount);
+
+struct OfflineRender {
+    std::vector<int16_t> samples;           // blockCount blocks, one after the other
+    std::vector<PlayPosition> blockStarts;  // the position noted for each block
+};
+
+// The first blockCount blocks of the module, rendered by RenderBlock on a player of its
+// own, as PlayModule would stream them.
+OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount);
+
+// Block `block` (0-based) of a run of blocks.
+std::vector<int16_t> BlockOf(const int16_t* samples, int block);
+
+// A player on a ManualDevice; whatever a test leaves playing is stopped afterwards.
+class PlaybackTest : public ::testing::Test {
+protected:
+    void TearDown() override { PlayModule(player, 0, 0, 0); }
+
+    // Starts the bytes through the memory reader.
+    uint32_t StartMemory(const std::vector<uint8_t>& bytes) {
+        return PlayModule(player, reinterpret_cast<uintptr_t>(bytes.data()), bytes.size(),
+                          SourceMemory);
+    }
+
+    ManualDevice device;
+    Player player{.outputDevice = &device};
+};
+
+}  // namespace qor
