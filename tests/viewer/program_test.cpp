@@ -1,0 +1,77 @@
+// The program's start and end: the single-instance guard first, then the drawing objects,
+// the window, and the objects' release, with the exit codes.
+#include "viewer/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qor {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class FakeStartupPlatform final : public StartupPlatform {
+public:
+    InstanceLockResult guard = InstanceLockResult::Acquired;
+    ViewerResult viewer = ViewerResult::Closed;
+    Calls calls;
+    DrawingObjects seen;
+
+    InstanceLockResult TakeInstanceGuard(std::string_view name) override {
+        calls.push_back("TakeInstanceGuard " + std::string(name));
+        return guard;
+    }
+    void CreateHeaderFont(HeaderFont&) override { calls.push_back("CreateHeaderFont"); }
+    void CreateTextFont(BitmapFont&) override { calls.push_back("CreateTextFont"); }
+    ViewerResult RunViewer(const DrawingObjects& objects) override {
+        calls.push_back("RunViewer");
+        seen.backgroundBrush = objects.backgroundBrush;
+        seen.framePen = objects.framePen;
+        return viewer;
+    }
+    void DeleteHeaderFont(HeaderFont&) override { calls.push_back("DeleteHeaderFont"); }
+    void DeleteTextFont(BitmapFont&) override { calls.push_back("DeleteTextFont"); }
+};
+
+const std::string GuardCall =
+    "TakeInstanceGuard -= Qor NFO Viewer v0.4 =-  |  F1 for about  |  + for faster  | - for "
+    "slower  |  P for pause  |  X for exit";
+
+TEST(Program, ASecondCopyEndsAtOnceWithNothingCreated) {
+    FakeStartupPlatform platform;
+    platform.guard = InstanceLockResult::AlreadyRunning;
+    EXPECT_EQ(RunProgram(platform), 0);
+    EXPECT_EQ(platform.calls, Calls{GuardCall});
+}
+
+TEST(Program, RunsTheWindowBetweenCreatingAndDeletingTheObjects) {
+    struct Case {
+        const char* what;
+        InstanceLockResult guard;
+        ViewerResult viewer;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"closed", InstanceLockResult::Acquired, ViewerResult::Closed, 0},
+        {"no text file", InstanceLockResult::Acquired, ViewerResult::TextMissing, 0},
+        {"no window", InstanceLockResult::Acquired, ViewerResult::NoWindow, NoWindowExitCode},
+        {"no lock file to be had", InstanceLockResult::Unavailable, ViewerResult::Closed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeStartupPlatform platform;
+        platform.guard = c.guard;
+        platform.viewer = c.viewer;
+        EXPECT_EQ(RunProgram(platform), c.exitCode);
+        const Calls expected = {GuardCall,   "CreateHeaderFont", "CreateTextFont",
+                                "RunViewer", "DeleteHeaderFont", "DeleteTextFont"};
+        EXPECT_EQ(platform.calls, expected);
+        EXPECT_EQ(platform.seen.backgroundBrush, 0xD1D1D1u);
+        EXPECT_EQ(platform.seen.framePen, 0xFF0000u);
+    }
+}
+
+}  // namespace
+}  // namespace qor
