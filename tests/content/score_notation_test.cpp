@@ -26,9 +26,10 @@ TEST(ScoreNotation, RefusesWhatIsNotANote) {
 }
 
 TEST(ScoreNotation, LinesHaveOneTokenARowAndSkipBarLines) {
-    const std::vector<Token> line = ParseLine("A4 . ~ | >C5 \\ / ^ x");
-    const Step steps[] = {Step::Note,     Step::Hold,     Step::HoldVibrato, Step::Slide,
-                          Step::HoldFade, Step::HoldFall, Step::Release,     Step::Cut};
+    const std::vector<Token> line = ParseLine("A4 . ~ | >C5 \\ , / ^ x");
+    const Step steps[] = {Step::Note,     Step::Hold,     Step::HoldVibrato,
+                          Step::Slide,    Step::HoldFade, Step::HoldDecay,
+                          Step::HoldFall, Step::Release,  Step::Cut};
     ASSERT_EQ(line.size(), std::size(steps));
     for (size_t i = 0; i < line.size(); ++i) EXPECT_EQ(line[i].step, steps[i]) << i;
     EXPECT_EQ(line[0].note, NoteNumber("A-4"));

@@ -32,6 +32,10 @@ void Line(Sheet& sheet, int row, int channel, const std::vector<Token>& line,
             case Step::HoldFade:
                 sheet.Effect(r, channel, gliding ? EffectTonePortaSlide : EffectVibratoSlide, 0x01);
                 break;
+            case Step::HoldDecay:
+                sheet.Effect(r, channel, EffectVolumeSlide, 0x01);
+                gliding = false;
+                break;
             case Step::HoldFall:
                 sheet.Effect(r, channel, EffectPortaDown, 0x08);
                 gliding = false;

@@ -85,6 +85,8 @@ std::vector<Token> ParseLine(std::string_view text) {
             tokens.push_back({Step::HoldVibrato});
         else if (word == "\\")
             tokens.push_back({Step::HoldFade});
+        else if (word == ",")
+            tokens.push_back({Step::HoldDecay});
         else if (word == "/")
             tokens.push_back({Step::HoldFall});
         else if (word == "^")

@@ -15,7 +15,8 @@ int NoteNumber(std::string_view name);
 enum class Step {
     Hold,         // "."  the note goes on
     HoldVibrato,  // "~"  goes on with vibrato
-    HoldFade,     // "\"  goes on with vibrato, fading
+    HoldFade,     // "\"  goes on with vibrato, fading (fading while it still glides)
+    HoldDecay,    // ","  goes on, fading
     HoldFall,     // "/"  goes on, sliding down
     Note,         // "E5" a new note
     Slide,        // ">E5" glides to the note without striking it again

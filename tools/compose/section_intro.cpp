@@ -29,7 +29,7 @@ Sheet IntroPattern() {
     Pads(sheet, 18);
     Line(sheet, 0, CounterChannel,
          Bars({". . . . . . . . E5 . . . A5 . . .", "C6 . . . . . . . . . . . A5 . F5 .",
-               ". . . . . . . . G5 . . . C6 . . .", "D6 . . . . . . . B5 . . . G5 . . ."}),
+               ". . . . . . . . G5 . . . C6 . . .", "D6 . . . . . . . B5 . . . G5 , , ,"}),
          {.instrument = InstrumentBell, .volume = 24});
     ForEachBar(Progression, [&](int row, const Chord& chord, int bar) {
         if (bar >= 2) Arpeggio(sheet, row, chord, 4, "x-----..x-----..");

@@ -33,7 +33,7 @@ Sheet BridgePattern() {
     Echo(sheet, 0, flute, 16);
     Line(sheet, 0, CounterChannel,
          Bars({"A4 . . . . . . . . . . . . . . .", "B4 . . . . . . . . . . . . . . .",
-               "A4 . . . . . . . . . . . C5 . . .", "B4 . . . . . . . . . . . ^ . . ."}),
+               "A4 . . . . . . . . . . . C5 . . .", "B4 . . . . . . . , , , , ^ . . ."}),
          {.instrument = InstrumentChoir, .volume = 24});
     return sheet;
 }

@@ -39,10 +39,10 @@ Sheet VerseTurnPattern() {
         Drums(sheet, bar * BarRows, "X.......X.x.....", "....X..g....X..g", "c.c.c.o.c.c.c.o.");
     }
     Drums(sheet, 48, "X.......X.......", "....X...h.h.m.ml", "c.c.c.c.........");
-    LeadLine(
-        sheet, 0,
-        Bars({"A4 . C5 . E5 . ~ ~ G5 . E5 . D5 . C5 .", "C5 . ~ ~ A4 . C5 . F5 . ~ ~ E5 . C5 .",
-              "D5 . ~ ~ F5 . E5 . D5 . ~ ~ C5 . D5 .", "E5 . ~ ~ ~ ~ ~ ~ >G#4 . . . ~ ~ \\ \\"}));
+    LeadLine(sheet, 0,
+             Bars({"A4 . C5 . E5 . ~ ~ G5 . E5 . D5 . C5 .",
+                   "C5 . ~ ~ A4 . C5 . F5 . ~ ~ E5 . C5 .", "D5 . ~ ~ F5 . E5 . D5 . ~ ~ C5 . D5 .",
+                   "E5 . ~ ~ ~ ~ ~ ~ >G#4 . . \\ \\ \\ \\ \\"}));
     // The last row is held three times as long: a short stop before the chorus.
     sheet.Extended(63, FxChannel, ExtendedPatternDelay, 2);
     sheet.Extended(63, BassChannel, ExtendedNoteCut, 4);
@@ -59,7 +59,7 @@ Sheet SecondVersePattern() {
     }
     std::vector<Token> lead =
         Bars({"E5 . E5 . D5 . C5 . D5 . E5 . ~ ~ C5 .", "A4 . ~ ~ ~ ~ C5 . F5 . E5 . D5 . C5 .",
-              "E5 . ~ ~ G5 . ~ ~ E5 . D5 . C5 . D5 .", "D5 . ~ ~ ~ ~ ~ ~ ~ ~ \\ \\ \\ \\ ^ ."});
+              "E5 . ~ ~ G5 . ~ ~ E5 . D5 . C5 . D5 .", "D5 . ~ ~ ~ ~ ~ ~ ~ ~ \\ \\ / / ^ ."});
     LeadLine(sheet, 0, lead);
     Echo(sheet, 0, lead, 20);
     Line(sheet, 0, CounterChannel,
