@@ -25,7 +25,6 @@ enum Instrument : uint8_t {
     InstrumentWind,
     InstrumentLeadEcho,
 };
-constexpr int InstrumentTotal = InstrumentLeadEcho;
 
 std::vector<XmInstrument> MakeInstruments();
 

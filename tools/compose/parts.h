@@ -47,8 +47,8 @@ struct LineStyle {
 void Line(Sheet& sheet, int row, int channel, const std::vector<Token>& line,
           const LineStyle& style);
 
-// The same line, later by `delayTicks` ticks (a row and a half by default), on the echo
-// channel: notes only.
+// The same line on the echo channel, a row and three ticks later (a row and a half at
+// speed 6) by note delay: its notes and releases, at the given volume.
 void Echo(Sheet& sheet, int row, const std::vector<Token>& line, int volume);
 
 // A second voice under the line: each note becomes the nearest note of the bar's chord at

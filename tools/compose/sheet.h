@@ -35,7 +35,6 @@ enum Effect : uint8_t {
     EffectSetPanning = 8,
     EffectSampleOffset = 9,
     EffectVolumeSlide = 10,
-    EffectSetVolume = 12,
     EffectExtended = 14,
     EffectSetSpeed = 15,
     EffectGlobalVolume = 16,
@@ -47,12 +46,8 @@ enum Effect : uint8_t {
 
 // Sub-effects of Extended, as the high nibble of the parameter.
 enum ExtendedEffect : uint8_t {
-    ExtendedFinePortaUp = 0x1,
-    ExtendedFinePortaDown = 0x2,
     ExtendedPatternLoop = 0x6,
     ExtendedRetrigger = 0x9,
-    ExtendedFineVolumeUp = 0xA,
-    ExtendedFineVolumeDown = 0xB,
     ExtendedNoteCut = 0xC,
     ExtendedNoteDelay = 0xD,
     ExtendedPatternDelay = 0xE,
@@ -83,10 +78,6 @@ public:
     void Effect(int row, int channel, uint8_t effect, uint8_t parameter);
     void Extended(int row, int channel, ExtendedEffect sub, int value) {
         Effect(row, channel, EffectExtended, Nibbles(sub, value));
-    }
-    bool EffectFree(int row, int channel) {
-        XmCell& cell = At(row, channel);
-        return cell.effect == 0 && cell.parameter == 0;
     }
 
     XmPattern ToPattern() const;

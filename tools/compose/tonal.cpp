@@ -64,7 +64,7 @@ std::vector<Partial> VowelPartials(double fundamental) {
 
 XmInstrument MakeBass() {
     // A saw whose upper harmonics die away over the first cycles, like a closing filter,
-    // over a sine an octave down... kept at the fundamental for weight.
+    // over an extra sine at the fundamental for weight.
     std::vector<double> wave =
         AttackThenLoop(RateCycle(HighNote), 16, [](double phase, double cycle) {
             double sum = 0.6 * std::sin(TwoPi * phase);
