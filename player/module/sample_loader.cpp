@@ -107,8 +107,8 @@ void WriteGuardFrame(Sample& sample) {
     if (sample.loopMode == LoopForward) sample.data[end] = sample.data[sample.loopStart];
 }
 
-// Reads the frames that arrive of the sample's data into store; the sample keeps them, with
-// its length and loop shortened when the source ended early.
+// Reads the frames of the sample's data that arrive, into an array of exactly their number
+// (and the frames after them).
 bool ReadArrivedFrames(LoadContext& context, Sample& sample, FrameStore& store) {
     uint32_t frameBytes = sample.bits / 8u;
     uint32_t firstCapacity = std::min(sample.length, ReadChunkBytes / frameBytes);
