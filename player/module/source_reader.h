@@ -15,7 +15,8 @@ struct ReaderState {
     int32_t sourceSize;
     int32_t sourcePosition;
     const uint8_t* sourceData;
-    intptr_t sourceHandle;  // resource: the ResourceTable; file: the descriptor
+    intptr_t sourceHandle;  // resource: the ResourceTable, after open the entry found;
+                            // file: the descriptor, -1 when the file was refused
 };
 
 struct SourceReader {
