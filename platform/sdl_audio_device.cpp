@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace qor {
@@ -11,6 +12,14 @@ namespace {
 constexpr int OutputRate = 44100;
 constexpr Uint8 OutputChannels = 2;
 constexpr Uint16 CallbackFrames = 1024;
+
+// The player's buffer holds native 16-bit samples; the device reads them as little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+bool IsOutputFormat(const SDL_AudioSpec& spec) {
+    return spec.freq == OutputRate && spec.format == AUDIO_S16LSB &&
+           spec.channels == OutputChannels;
+}
 
 }  // namespace
 
@@ -24,12 +33,13 @@ bool SdlAudioDevice::Open() {
     wanted.callback = &SdlAudioDevice::Feed;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    // No changes allowed: SDL either delivers exactly this format or fails.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
+    if (device_ != 0 && IsOutputFormat(obtained)) return true;
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
 }
 
 void SdlAudioDevice::Play(const uint8_t* buffer, uint32_t byteCount) {
