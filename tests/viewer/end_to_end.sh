@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# End-to-end test of qor-nfo-viewer in a virtual X server: the window's picture, scrolling,
+# the keys, the single-instance guard, the missing-file box and the close request.
+# Usage: end_to_end.sh VIEWER PROBE CLOSE_REQUEST SAMPLE_NFO
+# Exits 77 (skipped) when the X server or the tools are not installed.
+set -uo pipefail
+
+viewer=$1
+probe=$2
+close_request=$3
+sample=$4
+
+for tool in Xvfb xdotool xwd convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Polls the command until it succeeds, for at most $1 seconds.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# Waits for process $1 to end within $2 seconds; sets code to its exit code or "timeout".
+await_exit() {
+    local pid=$1 limit=$2
+    if ! wait_until "$limit" bash -c "! kill -0 $pid 2>/dev/null"; then
+        code=timeout
+        return
+    fi
+    wait "$pid"
+    code=$?
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_until 20 test -s "$work/display" || {
+    echo "skipped: the virtual X server did not start"
+    exit 77
+}
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+export SDL_AUDIODRIVER=dummy
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/leak_suppressions.txt:print_suppressions=0"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+header_pattern='^-= Qor NFO Viewer v0\.4 =-'
+
+# Visible windows whose name is exactly $1.
+windows_named() {
+    local window
+    for window in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && echo "$window"
+    done
+}
+has_window_named() { [ -n "$(windows_named "$1")" ]; }
+viewer_windows() { xdotool search --onlyvisible --name "$header_pattern" 2>/dev/null; }
+has_viewer_window() { [ -n "$(viewer_windows)" ]; }
+
+shot() { xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"; }
+# The probe on screenshot $2 with the rectangle given in window coordinates.
+probe_box() {
+    local command=$1 file=$2 x0=$3 y0=$4 x1=$5 y1=$6
+    shift 6
+    "$probe" "$command" "$work/$file.ppm" $((wx + x0)) $((wy + y0)) $((wx + x1)) $((wy + y1)) "$@"
+}
+pixel() { "$probe" pixel "$work/$1.ppm" $((wx + $2)) $((wy + $3)); }
+press() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --delay 30 "$@"
+}
+now() { date +%s%N; }
+
+echo "== a folder without Qor.nFO: the message box, then exit code 0"
+mkdir "$work/empty"
+(cd "$work/empty" && exec "$viewer") &
+lonely=$!
+pids+=("$lonely")
+wait_until 20 has_window_named "Whatz the hell" || fail "no message box"
+has_viewer_window && fail "a viewer window appeared without a text file"
+box=$(windows_named "Whatz the hell" | head -n 1)
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+await_exit "$lonely" 10
+[ "$code" = 0 ] || fail "exit code $code after the missing-file box"
+
+echo "== the window with the sample NFO"
+mkdir "$work/show"
+cp "$sample" "$work/show/Qor.nFO"
+(cd "$work/show" && exec "$viewer") &
+running=$!
+pids+=("$running")
+wait_until 20 has_viewer_window || fail "no viewer window"
+window=$(viewer_windows | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X
+wy=$Y
+[ "$WIDTH" = 656 ] && [ "$HEIGHT" = 410 ] || fail "window is ${WIDTH}x$HEIGHT"
+[ "$wx" = $(((1024 - 656) / 2)) ] && [ "$wy" = $(((768 - 410) / 2)) ] ||
+    fail "window not centred: at $wx,$wy"
+
+text_has_ink() {
+    shot ink
+    [ "$(probe_box count ink 2 31 654 408 0000FF)" -gt 0 ]
+}
+wait_until 20 text_has_ink || fail "no text appeared"
+
+echo "== - slows down to 50 ms a step, + speeds up to 5 ms"
+# Pixels per second the text rose between two screenshots taken $1 seconds apart.
+rise_rate() {
+    local started ended rise
+    shot rise1
+    started=$(now)
+    sleep "$1"
+    shot rise2
+    ended=$(now)
+    rise=$("$probe" shift "$work/rise1.ppm" "$work/rise2.ppm" $((wx + 2)) $((wy + 31)) \
+        $((wx + 654)) $((wy + 408)) 0000FF)
+    [ "$rise" = none ] && fail "the text did not move rigidly"
+    echo $((rise * 1000000000 / (ended - started)))
+}
+press minus minus minus minus minus
+sleep 0.3
+slow=$(rise_rate 1.5)
+echo "at 50 ms: $slow pixels a second"
+[ "$slow" -ge 5 ] && [ "$slow" -le 30 ] || fail "speed $slow at 50 ms a step"
+press KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add KP_Add
+sleep 0.2
+fast=$(rise_rate 0.5)
+echo "at 5 ms: $fast pixels a second"
+[ "$fast" -ge $((slow * 5 / 2)) ] || fail "speed $fast at 5 ms is not much above $slow"
+
+echo "== P pauses and resumes at the same speed"
+press p
+sleep 0.3
+shot paused1
+sleep 1
+shot paused2
+moved=$("$probe" differ "$work/paused1.ppm" "$work/paused2.ppm" "$wx" "$wy" $((wx + 656)) \
+    $((wy + 410)))
+[ "$moved" = 0 ] || fail "$moved pixels changed while paused"
+press p
+sleep 0.1
+resumed=$(rise_rate 0.4)
+echo "resumed: $resumed pixels a second"
+[ "$resumed" -ge $((slow * 5 / 2)) ] || fail "resumed at $resumed, not at the fast speed"
+
+echo "== the picture: background, frame, separator, header and text"
+expect_pixel() {
+    local got
+    got=$(pixel paused1 "$1" "$2")
+    [ "$got" = "$3" ] || fail "pixel ($1, $2) is $got, not $3"
+}
+for corner in "0 0" "655 0" "0 409" "655 409" "0 30" "655 30"; do expect_pixel $corner D1D1D1; done
+for frame in "1 1" "654 1" "1 408" "654 408" "300 1" "300 408" "1 200" "654 200"; do
+    expect_pixel $frame FF0000
+done
+[ "$(probe_box count paused1 1 30 655 31 FF0000)" = 654 ] || fail "separator broken"
+header_ink=$(probe_box others paused1 2 2 654 30 D1D1D1)
+[ "$header_ink" -gt 500 ] || fail "header has only $header_ink pixels of ink"
+[ "$(probe_box blends paused1 2 2 654 30)" = 0 ] || fail "header is not red on grey"
+[ "$(probe_box others paused1 2 31 654 408 D1D1D1 0000FF)" = 0 ] ||
+    fail "text area holds colours other than grey and blue"
+[ "$(probe_box count paused1 0 0 656 31 0000FF)" = 0 ] || fail "text drawn over the header"
+[ "$(probe_box count paused1 0 408 656 410 0000FF)" = 0 ] || fail "text drawn below the area"
+longest=$(probe_box run paused1 2 31 654 408 0000FF)
+[ "$longest" -ge 500 ] || fail "longest line of the line art is $longest pixels"
+cp "$work/paused1.ppm" "$work/picture.ppm"
+
+echo "== a second copy ends at once with exit code 0"
+(cd "$work/show" && exec "$viewer") &
+second=$!
+pids+=("$second")
+await_exit "$second" 10
+[ "$code" = 0 ] || fail "second copy: exit code $code"
+[ "$(viewer_windows | wc -l)" = 1 ] || fail "more than one viewer window"
+
+echo "== F1 shows the about box"
+press F1
+wait_until 10 has_window_named "Qor nFO Viewer" || fail "no about box"
+about=$(windows_named "Qor nFO Viewer" | head -n 1)
+xdotool windowfocus --sync "$about" 2>/dev/null
+xdotool key Return
+wait_until 10 bash -c "! xdotool search --onlyvisible --classname '.*' | grep -qx $about" ||
+    fail "the about box did not close"
+
+echo "== X closes: exit code 0"
+press x
+await_exit "$running" 10
+[ "$code" = 0 ] || fail "exit code $code after X"
+has_viewer_window && fail "window still shown after X"
+
+echo "== the window manager's close request closes too"
+(cd "$work/show" && exec "$viewer") &
+running=$!
+pids+=("$running")
+wait_until 20 has_viewer_window || fail "no viewer window the second time"
+"$close_request" "$(viewer_windows | head -n 1)"
+await_exit "$running" 10
+[ "$code" = 0 ] || fail "exit code $code after the close request"
+
+echo "end to end: every check passed"
