@@ -132,10 +132,19 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
     std::remove(garbage.c_str());
 }
 
-// Waits until the capture file holds at least bytes bytes.
+// Bytes in the capture from its first sound on: what came after the silence that the
+// driver wrote while the player was still starting.
+uint64_t SoundingBytes(const std::vector<uint8_t>& capture) {
+    for (size_t i = 0; i < capture.size(); ++i) {
+        if (capture[i] != 0) return capture.size() - i;
+    }
+    return 0;
+}
+
+// Waits until the capture holds at least bytes bytes from its first sound on.
 bool WaitForCapture(const std::string& path, uint64_t bytes) {
     const auto limit = std::chrono::steady_clock::now() + HangLimit;
-    while (ReadWholeFile(path).size() < bytes) {
+    while (SoundingBytes(ReadWholeFile(path)) < bytes) {
         if (std::chrono::steady_clock::now() > limit) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
