@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of qor-nfo-viewer in a virtual X server: the window's picture, scrolling,
 # the keys, the single-instance guard, the missing-file box and the close request.
-# Usage: end_to_end.sh VIEWER PROBE CLOSE_REQUEST SAMPLE_NFO
+# Usage: end_to_end.sh VIEWER PROBE CLOSE_REQUEST SAMPLE_NFO XMRENDER
 # Exits 77 (skipped) when the X server or the tools are not installed.
 set -uo pipefail
 
@@ -9,6 +9,7 @@ viewer=$1
 probe=$2
 close_request=$3
 sample=$4
+xmrender=$5
 
 for tool in Xvfb xdotool xwd convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -213,13 +214,30 @@ await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after X"
 has_viewer_window && fail "window still shown after X"
 
-echo "== the window manager's close request closes too"
-(cd "$work/show" && exec "$viewer") &
+echo "== the window manager's close request closes too; the music is the theme song"
+(cd "$work/show" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" exec "$viewer") &
 running=$!
 pids+=("$running")
 wait_until 20 has_viewer_window || fail "no viewer window the second time"
+sleep 3
 "$close_request" "$(viewer_windows | head -n 1)"
 await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after the close request"
+"$xmrender" --resource 999 -o "$work/theme.wav" --seconds 6 >/dev/null || fail "xmrender failed"
+# The audio library writes silence, one buffer of 1024 frames at a time, until the player
+# starts the device; what follows must be the song from its first frame.
+played=$(stat -c %s "$work/played.raw")
+matched=no
+for lead in 0 1 2 3 4 5 6 7 8; do
+    skip=$((lead * 4096))
+    length=$((played - skip))
+    [ "$length" -ge $((44100 * 4)) ] || break
+    cmp -s -n "$length" "$work/played.raw" "$work/theme.wav" "$skip" 44 || continue
+    cmp -s -n "$skip" "$work/played.raw" /dev/zero || continue
+    matched=yes
+    echo "played $((length / 4)) frames of the theme song after $((lead * 1024)) of silence"
+    break
+done
+[ "$matched" = yes ] || fail "the music played is not the theme song as xmrender renders it"
 
 echo "end to end: every check passed"

@@ -60,12 +60,14 @@ Image Load(const char* path) {
     if (ReadNumber(in) != 255 || image.width <= 0 || image.height <= 0) Fail("unsupported PPM");
     in.get();
     std::vector<unsigned char> bytes(static_cast<size_t>(image.width) * image.height * 3);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
         Fail(std::string(path) + ": cut short");
     }
     image.pixels.resize(bytes.size() / 3);
     for (size_t i = 0; i < image.pixels.size(); ++i) {
-        image.pixels[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+        image.pixels[i] =
+            uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
     }
     return image;
 }
@@ -79,7 +81,9 @@ Box ReadBox(char** argv, const Image& image) {
     return box;
 }
 
-uint32_t Colour(const char* text) { return static_cast<uint32_t>(std::strtoul(text, nullptr, 16)); }
+uint32_t Colour(const char* text) {
+    return static_cast<uint32_t>(std::strtoul(text, nullptr, 16));
+}
 
 bool RedOverGrey(uint32_t pixel) {
     const uint32_t r = pixel >> 16, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
