@@ -10,7 +10,8 @@ constexpr int32_t SeekFromStart = 0;
 constexpr int32_t SeekFromCurrent = 1;
 
 // One source at a time. For the in-memory readers sourcePosition stays within
-// 0..sourceSize.
+// 0..sourceSize; the file reader keeps the file's bytes in sourceData and may stand past
+// them.
 struct ReaderState {
     int32_t sourceSize;
     int32_t sourcePosition;
