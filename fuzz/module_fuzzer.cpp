@@ -5,14 +5,8 @@
 
 #include "fuzz/render_harness.h"
 
-namespace {
-
-constexpr int RenderedBlocks = 150;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static qor::fuzz::RenderHarness harness;
-    harness.LoadAndRender(data, size, RenderedBlocks);
+    harness.LoadAndRender(data, size);
     return 0;
 }

@@ -63,26 +63,30 @@ void CheckVoices(const SequencerState& state, const std::vector<const Sample*>& 
 
 RenderHarness::RenderHarness() {
     if (!AllocateRing(player_) || !AllocateMixArea(player_)) std::abort();
+    if (const char* blocks = std::getenv("QOR_FUZZ_RENDER_BLOCKS")) {
+        blocks_ = std::atoi(blocks);
+        if (blocks_ <= 0) blocks_ = DefaultRenderedBlocks;
+    }
 }
 
 RenderHarness::~RenderHarness() {
     FreeOutputBuffers(player_);
 }
 
-bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size, int blocks) {
+bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size) {
     Module* module = LoadBytes(player_.reader, data, size);
     if (module == nullptr) return false;
-    Render(*module, blocks);
+    Render(*module);
     ReleaseModule(module);
     return true;
 }
 
-void RenderHarness::Render(Module& module, int blocks) {
+void RenderHarness::Render(Module& module) {
     ResetPlaybackState(module, player_.sequencer);
     player_.renderModule = &module;
     player_.writeBlock = 0;
     const std::vector<const Sample*> samples = SamplesOf(module);
-    for (int i = 0; i < blocks; ++i) {
+    for (int i = 0; i < blocks_; ++i) {
         const int block = player_.writeBlock;
         RenderBlock(player_);
         CheckBlockFinite(player_.mixArea + static_cast<size_t>(block) * BlockFloats, block);

@@ -9,6 +9,10 @@
 
 namespace qor::fuzz {
 
+// Blocks rendered per module: three seconds, or QOR_FUZZ_RENDER_BLOCKS when it is set (to
+// replay a corpus with long renders).
+constexpr int DefaultRenderedBlocks = 150;
+
 class RenderHarness {
 public:
     RenderHarness();
@@ -16,14 +20,15 @@ public:
     RenderHarness(const RenderHarness&) = delete;
     RenderHarness& operator=(const RenderHarness&) = delete;
 
-    // Loads the bytes; when they load, renders `blocks` ring blocks from the song's start.
-    // The module is released either way. True when the bytes loaded.
-    bool LoadAndRender(const uint8_t* data, size_t size, int blocks);
+    // Loads the bytes; when they load, renders the blocks from the song's start. The module
+    // is released either way. True when the bytes loaded.
+    bool LoadAndRender(const uint8_t* data, size_t size);
 
 private:
-    void Render(Module& module, int blocks);
+    void Render(Module& module);
 
     Player player_;
+    int blocks_ = DefaultRenderedBlocks;
 };
 
 }  // namespace qor::fuzz

@@ -8,15 +8,9 @@
 #include "fuzz/fuzzed_song.h"
 #include "fuzz/render_harness.h"
 
-namespace {
-
-constexpr int RenderedBlocks = 150;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static qor::fuzz::RenderHarness harness;
     const std::vector<uint8_t> bytes = qor::WriteXm(qor::fuzz::SongFromBytes(data, size));
-    harness.LoadAndRender(bytes.data(), bytes.size(), RenderedBlocks);
+    harness.LoadAndRender(bytes.data(), bytes.size());
     return 0;
 }
