@@ -1,6 +1,8 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace qor {
 
@@ -42,6 +44,23 @@ void FrameRect(Canvas& canvas, const Rect& rect, Pixel color) {
 
 void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, Pixel color) {
     FillRect(canvas, {left, y, right, y + 1}, color);
+}
+
+void ScrollRows(Canvas& canvas, const Rect& rect, int32_t rows) {
+    const int32_t height = rect.bottom - rect.top;
+    if (IsEmptyRect(rect) || rows == 0 || std::abs(rows) >= height) return;
+    const size_t bytes = static_cast<size_t>(rect.right - rect.left) * sizeof(Pixel);
+    auto row = [&canvas, &rect](int32_t y) {
+        return canvas.pixels.data() + static_cast<size_t>(y) * canvas.width + rect.left;
+    };
+    if (rows > 0) {
+        for (int32_t y = rect.bottom - 1; y >= rect.top + rows; --y) {
+            std::memcpy(row(y), row(y - rows), bytes);
+        }
+    } else {
+        for (int32_t y = rect.top; y < rect.bottom + rows; ++y)
+            std::memcpy(row(y), row(y - rows), bytes);
+    }
 }
 
 void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color) {

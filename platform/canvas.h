@@ -38,6 +38,9 @@ void FillRect(Canvas& canvas, const Rect& rect, Pixel color);
 void FrameRect(Canvas& canvas, const Rect& rect, Pixel color);
 // Pixels (x, y) for left <= x < right: a line drawn to its end point, which stays out.
 void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, Pixel color);
+// Moves the pixels of rect (which must lie inside the canvas) down by rows (up when
+// negative); the rows left behind keep what they held. Ignores the clip.
+void ScrollRows(Canvas& canvas, const Rect& rect, int32_t rows);
 // One pixel, when inside the clip.
 void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color);
 

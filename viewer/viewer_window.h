@@ -32,7 +32,10 @@ struct ViewerWindow {
     int32_t savedPeriod = 0;                   // the period a pause returns to
     int32_t scrolling = 0;                     // 1 while scrolling, 0 while paused
     uint32_t timerId = 0;
-    Canvas canvas;  // the header for good, the text area redrawn at each paint
+    Canvas canvas;  // the header for good, the text area brought up to date at each paint
+    // Once painted, the text area shows the text with its top at paintedTop.
+    bool textAreaPainted = false;
+    int32_t paintedTop = 0;
     NfoFile file;
     TextLines lines;
 };

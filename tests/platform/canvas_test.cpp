@@ -108,5 +108,32 @@ TEST(Canvas, FillFrameAndLineStayInsideTheirRectangles) {
     }
 }
 
+TEST(Canvas, ScrollRowsMovesOnlyTheRectangle) {
+    struct Case {
+        int32_t rows;
+        std::vector<std::string> picture;
+    };
+    // Start: row y of the rectangle (1, 1, 5, 5) has ink in column y; a border of ink around.
+    const Case cases[] = {
+        {0, {"######", "##...#", "#.#..#", "#..#.#", "#...##", "######"}},
+        {1, {"######", "##...#", "##...#", "#.#..#", "#..#.#", "######"}},
+        {2, {"######", "##...#", "#.#..#", "##...#", "#.#..#", "######"}},
+        {-1, {"######", "#.#..#", "#..#.#", "#...##", "#...##", "######"}},
+        {-3, {"######", "#...##", "#.#..#", "#..#.#", "#...##", "######"}},
+        {4, {"######", "##...#", "#.#..#", "#..#.#", "#...##", "######"}},
+        {-9, {"######", "##...#", "#.#..#", "#..#.#", "#...##", "######"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Canvas canvas;
+        CreateCanvas(canvas, 6, 6);
+        FrameRect(canvas, {0, 0, 6, 6}, Ink);
+        for (int32_t y = 1; y < 5; ++y) SetPixel(canvas, y, y, Ink);
+        IntersectClip(canvas, {0, 0, 1, 1});  // the clip does not matter
+        ScrollRows(canvas, {1, 1, 5, 5}, c.rows);
+        EXPECT_EQ(Picture(canvas), c.picture);
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -169,6 +169,18 @@ TEST_F(WindowDrawingTest, EveryPaintShowsExactlyTheWholeTextClippedToTheArea) {
     }
 }
 
+// Paints that come after several ticks (the text moved many rows, or more than the area is
+// high) or after none at all still show the whole text as drawn afresh.
+TEST_F(WindowDrawingTest, PaintsAfterAnyNumberOfTicksShowTheWholeText) {
+    Create(VariedLines(150));
+    for (const int ticks : {0, 1, 2, 5, 0, 376, 377, 378, 1000, 3, 1, 700, 9, 0, 2000, 4}) {
+        SCOPED_TRACE(ticks);
+        for (int tick = 0; tick < ticks; ++tick) ScrollViewerText(window, platform);
+        PaintViewerWindow(window, objects, platform);
+        ASSERT_EQ(window.canvas.pixels, Expected().pixels) << "top " << window.textRect.top;
+    }
+}
+
 TEST_F(WindowDrawingTest, TextEntersAtTheBottomInBlue) {
     Create(Bytes("\xDB\xDB"));
     for (int tick = 0; tick < 4; ++tick) ScrollViewerText(window, platform);
