@@ -57,7 +57,7 @@ std::string PatternFault(const Pattern& pattern, int channelCount) {
     const size_t cells = static_cast<size_t>(pattern.rowCount) * channelCount;
     for (size_t c = 0; c < cells; ++c) {
         const Cell& cell = pattern.cells[c];
-        if (cell.note > 96 && cell.note != NoteKeyOff) return "note " + std::to_string(cell.note);
+        if (cell.note == 97) return "note " + std::to_string(cell.note);
         if (cell.instrument > 128) return "instrument " + std::to_string(cell.instrument);
     }
     return {};

@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t MaskFlag = 0x80;
 constexpr uint8_t StoredKeyOff = 97;
-constexpr uint8_t HighestNote = 96;
 constexpr uint8_t HighestInstrument = 128;
 constexpr int32_t EmptyPatternRows = 64;
 // A pattern that has no rows (stored as 0, or not reached before the source ended) gets one
@@ -24,13 +23,10 @@ int32_t UsedPatternCount(const Module& module) {
     return used;
 }
 
-// Key-off is stored as 97; notes outside 1..96 and key-off mean no note, and instrument
-// numbers above 128 no instrument.
+// Key-off is stored as 97; every other note stays as stored (the sequencer plays notes past
+// the sample map as silence). Instrument numbers above 128 mean no instrument.
 void NormaliseCell(Cell& cell) {
-    if (cell.note == StoredKeyOff || cell.note == NoteKeyOff)
-        cell.note = NoteKeyOff;
-    else if (cell.note > HighestNote)
-        cell.note = 0;
+    if (cell.note == StoredKeyOff) cell.note = NoteKeyOff;
     if (cell.instrument > HighestInstrument) cell.instrument = 0;
 }
 

@@ -87,7 +87,7 @@ inline void ExpectPlayableModule(const Module& module) {
         size_t cells = static_cast<size_t>(pattern.rowCount) * module.channelCount;
         for (size_t c = 0; c < cells; ++c) {
             const Cell& cell = pattern.cells[c];
-            EXPECT_TRUE(cell.note <= 96 || cell.note == NoteKeyOff) << "pattern " << p;
+            EXPECT_NE(cell.note, 97) << "pattern " << p << ": stored key-off not turned into 255";
             EXPECT_LE(cell.instrument, 128) << "pattern " << p;
         }
     }
