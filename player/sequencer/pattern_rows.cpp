@@ -27,9 +27,8 @@ int32_t CurrentRowCount(const Module& module) {
 
 const Cell* CurrentRowCells(const Module& module) {
     const Pattern* pattern = CurrentPattern(module);
-    if (pattern == nullptr || module.channelCount <= 0) return nullptr;
+    if (pattern == nullptr || module.channelCount <= 0 || pattern->cells == nullptr) return nullptr;
     if (module.row < 0 || module.row >= pattern->rowCount) return EmptyRow;
-    if (pattern->cells == nullptr) return nullptr;
     const size_t first = static_cast<size_t>(module.row) * static_cast<size_t>(module.channelCount);
     return pattern->cells + first;
 }
