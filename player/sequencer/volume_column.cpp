@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "player/sequencer/effect_context.h"
 #include "player/sequencer/effect_helpers.h"
 
 namespace qor {
@@ -47,11 +47,9 @@ void SetPanning(Channel& channel, uint8_t volumeByte) {
 }
 
 // The panning slides have no bound of their own (the voice update clamps the panning it
-// hears); they only stop at the ends of the 32-bit range.
+// hears); like the later ticks' slides they stop at +-2^30, so that no slide can overflow.
 void SlidePanning(Channel& channel, int32_t change) {
-    channel.panning = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{channel.panning} + change, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max()));
+    channel.panning = UnboundedSlide(channel.panning, change);
     channel.updateFlags |= UpdatePanning;
 }
 

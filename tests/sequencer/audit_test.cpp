@@ -1,7 +1,9 @@
-// Rows and cells at the edges of what a module can hold.
+// Rows and cells at the edges of what a module can hold: stored notes above key-off, pattern
+// slots without cells, and pannings that slide for a very long time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,33 @@ TEST(CellLessPatternSlot, ARowPastItsEndTouchesNoChannel) {
     EXPECT_EQ(run.Positions(3), (std::vector<std::pair<int, int>>{{0, 0}, {1, 20}, {2, 0}}));
     EXPECT_EQ(run.channel().fadeoutVolume, 65536 - 2 * 32)
         << "only the rows of orders 0 and 2 ran the fade-out";
+}
+
+// The volume-column panning slides have no bound, but a run of speed-1 rows of 0xEF (or 0xDF)
+// long enough to reach the end of the 32-bit range must not make a later Pxy slide overflow.
+struct FarPanningCase {
+    const char* name;
+    int32_t startPanning;
+    uint8_t volumeSlide;
+    uint8_t panningSlide;
+    int32_t heard;
+};
+
+TEST(UnboundedPanning, SlidesNearTheIntegerEndsStayOnTheirSide) {
+    const FarPanningCase cases[] = {
+        {"right", std::numeric_limits<int32_t>::max() - 10, 0xEF, 0x10, 255},
+        {"left", std::numeric_limits<int32_t>::min() + 10, 0xDF, 0x01, 0},
+    };
+    for (const FarPanningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(OnePatternSong({{0, 0, MakeCell(0, 0, c.volumeSlide, '0', 0)},
+                                    {1, 0, EffectCell('P', c.panningSlide)},
+                                    {1, 1, EffectCell('F', 2)}},
+                                   1));
+        run.channel().panning = c.startPanning;
+        run.Tick(3);
+        EXPECT_EQ(run.voice().panning, c.heard);
+    }
 }
 
 }  // namespace
