@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "player/mixer/mixer.h"
 #include "player/sequencer/tick_driver.h"
 
@@ -42,13 +46,31 @@ int16_t ConvertSample(float value) {
     return static_cast<int16_t>(rounded);
 }
 
+// With SSE2, four at a time: clamped to -32768..32767 first (the same result as saturating after
+// rounding), then rounded half to even by the conversion instruction in the default rounding mode,
+// as nearbyint rounds.
+void ConvertBlock(const float* floats, int16_t* samples) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= BlockFloats; i += 8) {
+        const __m128i first =
+            _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(floats + i), low), high));
+        const __m128i second =
+            _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(floats + i + 4), low), high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_packs_epi32(first, second));
+    }
+#endif
+    for (; i < BlockFloats; ++i) samples[i] = ConvertSample(floats[i]);
+}
+
 void RenderBlock(Player& player) {
     const int32_t block = player.writeBlock;
     float* floats = player.mixArea + static_cast<size_t>(block) * BlockFloats;
     std::memset(floats, 0, BlockFloats * sizeof(float));
     MixBlock(player, floats);
-    int16_t* samples = player.ring + static_cast<size_t>(block) * BlockFloats;
-    for (int i = 0; i < BlockFloats; ++i) samples[i] = ConvertSample(floats[i]);
+    ConvertBlock(floats, player.ring + static_cast<size_t>(block) * BlockFloats);
     player.writeBlock = block + 1 == RingBlocks ? 0 : block + 1;
 }
 

@@ -10,4 +10,7 @@ void RenderBlock(Player& player);
 // Rounds half to even and saturates to -32768..32767.
 int16_t ConvertSample(float value);
 
+// Converts one block's BlockFloats floats, each as ConvertSample does.
+void ConvertBlock(const float* floats, int16_t* samples);
+
 }  // namespace qor

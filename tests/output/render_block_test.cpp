@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "player/output/output_buffers.h"
@@ -141,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{-32768.5f, -32768}, ConversionCase{-32767.5f, -32768},
                     ConversionCase{0.49999997f, 0}, ConversionCase{-7.0f, -7},
                     ConversionCase{3e9f, 32767}, ConversionCase{-3e9f, -32768}));
+
+TEST(ConvertBlock, ConvertsEveryFloatOfABlockAsConvertSampleDoes) {
+    const float table[] = {0.5f,      1.5f,     2.5f,     -0.5f,       -1.5f,        40000.0f,
+                           -40000.0f, 32766.5f, 32767.5f, -32768.5f,   -32767.5f,    0.49999997f,
+                           -7.0f,     3e9f,     -3e9f,    32767.49f,   -32768.49f,   1e-30f,
+                           -1e-30f,   2.5e5f,   -0.0f,    16777216.0f, -16777217.0f, 123.5f};
+    std::vector<float> floats(BlockFloats);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> wide(-70000.0f, 70000.0f);
+    for (int i = 0; i < BlockFloats; ++i)
+        floats[i] = i < 3 * 24 ? table[i % 24] : std::round(wide(random) * 2) / 2 + (i % 3) * 0.25f;
+    std::vector<int16_t> samples(BlockFloats);
+    ConvertBlock(floats.data(), samples.data());
+    for (int i = 0; i < BlockFloats; ++i)
+        ASSERT_EQ(samples[i], ConvertSample(floats[i])) << i << ": " << floats[i];
+}
 
 }  // namespace
 }  // namespace qor
