@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
+#include <SDL2/SDL_error.h>
 #include <SDL2/SDL_messagebox.h>
+
+#include <cstdio>
 
 namespace qor {
 
@@ -23,8 +26,14 @@ void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* te
                     const char* caption) {
     const Uint32 flags =
         icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption, MessageBoxLines(text).c_str(),
-                             owner != nullptr ? owner->window : nullptr);
+    const std::string lines = MessageBoxLines(text);
+    if (SDL_ShowSimpleMessageBox(flags, caption, lines.c_str(),
+                                 owner != nullptr ? owner->window : nullptr) != 0) {
+        // No box could be shown (no display, no font for it): the message still reaches the
+        // user.
+        std::fprintf(stderr, "%s: %s (no message box: %s)\n", caption, lines.c_str(),
+                     SDL_GetError());
+    }
 }
 
 }  // namespace qor

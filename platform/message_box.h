@@ -14,7 +14,8 @@ enum class MessageBoxIcon { Information, Error };
 // break, so that no carriage return is drawn as a character.
 std::string MessageBoxLines(std::string_view text);
 
-// owner may be null. Returns when the box has been closed, or at once when none can be shown.
+// owner may be null. Returns when the box has been closed, or at once when none can be shown;
+// the text then goes to the standard error stream.
 void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* text,
                     const char* caption);
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_hints.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace qor {
 namespace {
@@ -17,6 +18,13 @@ const char* PreferredVideoDriver(const char* waylandDisplay, const char* x11Disp
                                  const char* requestedDriver) {
     if (Named(requestedDriver) || !Named(waylandDisplay) || !Named(x11Display)) return nullptr;
     return "x11";
+}
+
+bool ShowsWindows(const char* startedDriver, const char* requestedDriver) {
+    if (startedDriver == nullptr) return false;
+    const bool headless =
+        std::strcmp(startedDriver, "offscreen") == 0 || std::strcmp(startedDriver, "dummy") == 0;
+    return !headless || Named(requestedDriver);
 }
 
 void PreferX11OnWayland() {

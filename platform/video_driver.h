@@ -9,6 +9,10 @@ namespace qor {
 const char* PreferredVideoDriver(const char* waylandDisplay, const char* x11Display,
                                  const char* requestedDriver);
 
+// Whether the driver the library started shows windows to anyone: its fallbacks without a
+// display ("offscreen", "dummy") count only when asked for by name.
+bool ShowsWindows(const char* startedDriver, const char* requestedDriver);
+
 // Applies PreferredVideoDriver to this process's environment; call before starting video.
 void PreferX11OnWayland();
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/key_codes.h"
+#include "platform/video_driver.h"
 
 namespace qor {
 namespace {
@@ -58,6 +59,11 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
     // 656 x 410 picture would only cost time where it is rendered in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!ShowsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display to show the window on");
+        return false;
+    }
     const int position = style.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     host = {};
     host.window = SDL_CreateWindow(title, position, position, width, height, WindowFlags(style));

@@ -88,6 +88,24 @@ TEST(VideoDriver, X11IsPreferredOnlyOnAWaylandSessionWithX11) {
     }
 }
 
+TEST(VideoDriver, DriversWithoutADisplayCountOnlyWhenAskedFor) {
+    struct Case {
+        const char* started;
+        const char* requested;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, true},    {"wayland", nullptr, true},       {"KMSDRM", nullptr, true},
+        {"x11", "x11", true},      {"offscreen", nullptr, false},    {"dummy", nullptr, false},
+        {"offscreen", "", false},  {"offscreen", "offscreen", true}, {"dummy", "dummy", true},
+        {nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShowsWindows(c.started, c.requested), c.shows)
+            << (c.started ? c.started : "none") << " / " << (c.requested ? c.requested : "none");
+    }
+}
+
 TEST(MessageBoxText, EveryKindOfLineBreakBecomesOne) {
     struct Case {
         const char* text;
