@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end test of qor-nfo-viewer in a virtual X server: the window's picture, scrolling,
 # the keys, the single-instance guard, the missing-file box and the close request.
-# Usage: end_to_end.sh VIEWER PROBE CLOSE_REQUEST SAMPLE_NFO XMRENDER
+# Usage: end_to_end.sh VIEWER PROBE X11_PROBE SAMPLE_NFO XMRENDER
 # Exits 77 (skipped) when the X server or the tools are not installed.
 set -uo pipefail
 
 viewer=$1
 probe=$2
-close_request=$3
+x11_probe=$3
 sample=$4
 xmrender=$5
 
@@ -123,6 +123,13 @@ wy=$Y
 [ "$wx" = $(((1024 - 656) / 2)) ] && [ "$wy" = $(((768 - 410) / 2)) ] ||
     fail "window not centred: at $wx,$wy"
 
+properties=$("$x11_probe" properties "$window")
+for expected in "type _NET_WM_WINDOW_TYPE_UTILITY" "state _NET_WM_STATE_ABOVE" \
+    "state _NET_WM_STATE_SKIP_TASKBAR"; do
+    grep -qx "$expected" <<<"$properties" || fail "window lacks $expected"
+done
+grep -q '^icon [1-9][0-9]*x[1-9][0-9]*$' <<<"$properties" || fail "window has no icon"
+
 text_has_ink() {
     shot ink
     [ "$(probe_box count ink 2 31 654 408 0000FF)" -gt 0 ]
@@ -220,7 +227,7 @@ running=$!
 pids+=("$running")
 wait_until 20 has_viewer_window || fail "no viewer window the second time"
 sleep 3
-"$close_request" "$(viewer_windows | head -n 1)"
+"$x11_probe" close "$(viewer_windows | head -n 1)"
 await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after the close request"
 "$xmrender" --resource 999 -o "$work/theme.wav" --seconds 6 >/dev/null || fail "xmrender failed"
