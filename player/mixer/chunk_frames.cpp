@@ -67,6 +67,10 @@ uint64_t EndPosition(const Voice& voice, const ChunkPath& path, uint32_t frames)
     return path.base + frames * path.delta + path.lowBit;
 }
 
+uint32_t ReadableFrames(const Sample& sample) {
+    return sample.length + SampleGuardFrames;
+}
+
 // Frame 0 read with weight 0: exactly the value of frame 0.
 constexpr uint64_t FrameZero = 0;
 
@@ -84,17 +88,19 @@ void MixSteadyChunk(Voice& voice, const FrameKernels& kernels, float* destinatio
     }
     const ChunkSplit split = SplitOf(path, frames);
     const int16_t* data = voice.sample->data;
+    const uint32_t readable = ReadableFrames(*voice.sample);
     const float leftGain = static_cast<float>(voice.leftTarget) * WeightScale;
     const float rightGain = static_cast<float>(voice.rightTarget) * WeightScale;
     if (split.leading != 0)
-        kernels.mixSteady({data, FrameZero, 0, leftGain, rightGain}, destination, split.leading);
+        kernels.mixSteady({data, readable, FrameZero, 0, leftGain, rightGain}, destination,
+                          split.leading);
     if (split.inside != 0) {
         const uint64_t base = path.base + split.leading * path.delta;
-        kernels.mixSteady({data, base, path.delta, leftGain, rightGain},
+        kernels.mixSteady({data, readable, base, path.delta, leftGain, rightGain},
                           destination + 2 * split.leading, split.inside);
     }
     if (split.trailing != 0)
-        kernels.mixSteady({data, FrameZero, 0, leftGain, rightGain},
+        kernels.mixSteady({data, readable, FrameZero, 0, leftGain, rightGain},
                           destination + 2 * (split.leading + split.inside), split.trailing);
     SetPosition(voice, EndPosition(voice, path, frames));
 }
@@ -104,12 +110,14 @@ void MixRampChunk(Voice& voice, const FrameKernels& kernels, float* destination,
     const ChunkPath path = PathOf(voice);
     const ChunkSplit split = SplitOf(path, frames);
     RampRun run{voice.sample->data,
+                ReadableFrames(*voice.sample),
                 FrameZero,
                 0,
                 static_cast<float>(voice.currentLeft) * WeightScale,
                 static_cast<float>(voice.currentRight) * WeightScale,
                 voice.rampLeftStep,
-                voice.rampRightStep};
+                voice.rampRightStep,
+                RampStepsAreExact(voice, frames)};
     if (split.leading != 0) kernels.mixRamp(run, destination, split.leading);
     if (split.inside != 0) {
         run.base = path.base + split.leading * path.delta;

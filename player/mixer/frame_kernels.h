@@ -11,6 +11,7 @@ namespace qor {
 // Steady gains: every frame adds v * gain (a double product) to each side.
 struct SteadyRun {
     const int16_t* data;
+    uint32_t readable;  // frames of data that may be read: the sample's length + its guard frames
     uint64_t base;
     uint64_t delta;
     float leftGain;
@@ -20,12 +21,16 @@ struct SteadyRun {
 // Ramping gains: frame k uses the gains after k steps; each step is a double addition.
 struct RampRun {
     const int16_t* data;
+    uint32_t readable;
     uint64_t base;
     uint64_t delta;
     double leftGain;  // in: gains of frame 0; out: gains after the last frame
     double rightGain;
     double leftStep;
     double rightStep;
+    // Every addition is exact, so the gains after k steps are exactly gain + k * step and
+    // may be computed for many frames at once (see RampStepsAreExact).
+    bool exactSteps;
 };
 
 // One implementation of the loops, for one instruction set.

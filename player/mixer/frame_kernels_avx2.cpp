@@ -1,13 +1,14 @@
 // The per-frame loops with AVX2 (and never FMA: each product and each sum is rounded on
 // its own, as in the portable loops).
 //
-// A voice's frames are taken in groups of 8 (4 when the step exceeds one frame). A group's
-// positions are 64-bit lane sums; since the step is at most one frame (two), the group reads
-// at most 8 neighbouring frames, so two loads of 8 sample values (at the lowest frame and
-// the next) and two in-register permutes fetch each frame's pair without a gather. The
-// interpolated values are exact doubles; every float of the destination is widened, added
-// to its product and narrowed again, exactly as one frame at a time. Steps of two frames or
-// more go one frame at a time.
+// A voice's frames go in groups of 8. A group's positions are 64-bit lane sums. With a step
+// of at most one frame the group reads at most 9 neighbouring sample values, with a step
+// below two frames at most 16: one or two loads and in-register permutes fetch each frame's
+// pair without a gather. The interpolated values are computed exactly in 64-bit integers;
+// every float of the destination is widened, added to its product and narrowed again, as
+// one frame at a time. The last frames of a run (fewer than a group) are interpolated as a
+// group whose surplus lanes repeat the last frame, and added one by one. Steps of two frames
+// or more go one frame at a time.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
@@ -24,50 +25,47 @@ namespace qor {
 namespace {
 
 constexpr uint64_t OneFrame = uint64_t{1} << 32;
+constexpr uint32_t GroupFrames = 8;
 constexpr uint32_t MaxRampFrames = 128;
 
-int64_t Signed(uint64_t value) {
-    return static_cast<int64_t>(value);
+bool IsBackwards(uint64_t delta) {
+    return static_cast<int64_t>(delta) < 0;
+}
+uint64_t Magnitude(uint64_t delta) {
+    return IsBackwards(delta) ? 0 - delta : delta;
 }
 
-// The frame the lowest-positioned of n frames reads, for a run going either way.
-uint32_t LowestFrame(uint64_t position, uint64_t delta, int frames) {
-    const bool backwards = Signed(delta) < 0;
-    return static_cast<uint32_t>((backwards ? position + (frames - 1) * delta : position) >> 32);
+// The lane order of a group. In 32-bit lanes the frames are 0, 4, 2, 6, 1, 5, 3, 7, so that
+// the even lanes hold frames 0, 2, 1, 3 and the odd ones 4, 6, 5, 7: the order in which four
+// frames' products of each side unpack into the destination's interleaved pairs. The
+// interpolated values come as two vectors of doubles in those two orders; Slot gives where
+// frame k of the group is among the eight.
+constexpr uint32_t Slot(uint32_t frame) {
+    constexpr uint32_t Slots[GroupFrames] = {0, 2, 1, 3, 4, 6, 5, 7};
+    return Slots[frame];
 }
 
-bool IsShortStride(uint64_t delta, uint64_t limit) {
-    const uint64_t magnitude = Signed(delta) < 0 ? 0 - delta : delta;
-    return magnitude <= limit;
-}
-
-// The offsets of eight frames from the group's first position, as two vectors of 64-bit
-// lanes: (0, 4, 1, 5) * delta and (2, 6, 3, 7) * delta. Taking the low (or high) halves of
-// the lanes of both, in turn, gives 32-bit lanes for the frames 0, 4, 2, 6, 1, 5, 3, 7: the
-// even lanes hold frames 0, 2, 1, 3 and the odd ones 4, 6, 5, 7, each the order in which four
-// frames unpack into the destination's interleaved pairs.
-struct EightLanes {
+// The offsets k * delta of a group's frames as two vectors of 64-bit lanes, frames
+// (0, 4, 1, 5) and (2, 6, 3, 7). With count below 8 the frames from count on repeat frame
+// count - 1, so that they read nothing the group's real frames do not.
+struct GroupOffsets {
     __m256i first;
     __m256i second;
 };
 
-QOR_AVX2 inline EightLanes EightOffsets(uint64_t delta) {
-    const auto at = [delta](uint64_t k) { return static_cast<long long>(k * delta); };
+QOR_AVX2 inline GroupOffsets OffsetsOf(uint64_t delta, uint32_t count) {
+    const auto at = [delta, count](uint32_t k) {
+        return static_cast<long long>((k < count ? k : count - 1) * delta);
+    };
     return {_mm256_setr_epi64x(at(0), at(4), at(1), at(5)),
             _mm256_setr_epi64x(at(2), at(6), at(3), at(7))};
 }
 
-// Interpolated values of 8 frames: frames 0, 2, 1, 3 in low, 4, 6, 5, 7 in high.
-struct EightValues {
+// Interpolated values of a group: frames 0, 2, 1, 3 in low, 4, 6, 5, 7 in high.
+struct GroupValues {
     __m256d low;
     __m256d high;
 };
-
-QOR_AVX2 inline __m256d Interpolate(__m128i first, __m128i difference, __m128i weight) {
-    const __m256d w = _mm256_mul_pd(_mm256_cvtepi32_pd(weight), _mm256_set1_pd(0x1p-31));
-    return _mm256_add_pd(_mm256_cvtepi32_pd(first),
-                         _mm256_mul_pd(_mm256_cvtepi32_pd(difference), w));
-}
 
 // 1.5 * 2^21: its last unit is 2^-31, so adding a 64-bit integer t (|t| < 2^51) to its bits
 // gives the double 1.5 * 2^21 + t * 2^-31 exactly.
@@ -75,7 +73,7 @@ constexpr long long ScaledBiasBits = 0x4148000000000000;
 constexpr double ScaledBias = 0x1.8p21;
 
 // v = (s * 2^31 + d * w) * 2^-31 for the frames in the even 32-bit lanes, computed exactly
-// in 64-bit integers (|value| < 2^48) and converted without a conversion instruction.
+// in 64-bit integers (|s * 2^31 + d * w| < 2^48) and turned into doubles by the bias.
 QOR_AVX2 inline __m256d InterpolateEven(__m256i first, __m256i difference, __m256i weight) {
     const __m256i scaled = _mm256_sub_epi64(_mm256_mul_epi32(difference, weight),
                                             _mm256_mul_epi32(first, _mm256_set1_epi32(INT32_MIN)));
@@ -83,56 +81,60 @@ QOR_AVX2 inline __m256d InterpolateEven(__m256i first, __m256i difference, __m25
     return _mm256_sub_pd(_mm256_castsi256_pd(bits), _mm256_set1_pd(ScaledBias));
 }
 
-QOR_AVX2 inline __m256d InterpolateOdd(__m256i first, __m256i difference, __m256i weight) {
-    return InterpolateEven(_mm256_srli_epi64(first, 32), _mm256_srli_epi64(difference, 32),
-                           _mm256_srli_epi64(weight, 32));
+QOR_AVX2 inline GroupValues Interpolate(__m256i first, __m256i second, __m256i fractions) {
+    const __m256i difference = _mm256_sub_epi32(second, first);
+    const __m256i weight = _mm256_srli_epi32(fractions, 1);
+    return {InterpolateEven(first, difference, weight),
+            InterpolateEven(_mm256_srli_epi64(first, 32), _mm256_srli_epi64(difference, 32),
+                            _mm256_srli_epi64(weight, 32))};
 }
 
-QOR_AVX2 inline EightValues InterpolateEight(const int16_t* data, uint64_t position, uint64_t delta,
-                                             const EightLanes& offsets) {
+QOR_AVX2 inline __m256i LoadEight(const int16_t* data) {
+    return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)));
+}
+
+// The values at index (0..15) of a table of 16 held as two vectors of 8.
+QOR_AVX2 inline __m256i SelectOfSixteen(__m256i low, __m256i high, __m256i index) {
+    const __m256i inHigh = _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, index),
+                              _mm256_permutevar8x32_epi32(high, index), inHigh);
+}
+
+// The group's interpolated values. Narrow: the frames span at most 8 sample values (a step
+// of at most one frame, or at most 4 distinct frames below two), read as the 8 values from
+// the lowest frame on and the 8 after each. Wide: 8 frames at a step below two frames span
+// at most 15 values, read as 16. A window that would reach past the readable frames starts
+// lower, as far as needed (the frames read lie within the last 9 readable ones then, as
+// only a backward run standing on the sample's end reaches there).
+template <bool Wide>
+QOR_AVX2 inline GroupValues InterpolateGroup(const int16_t* data, uint32_t readable,
+                                             uint64_t position, uint64_t delta, uint32_t count,
+                                             const GroupOffsets& offsets) {
     const __m256i base = _mm256_set1_epi64x(static_cast<long long>(position));
     const __m256 first = _mm256_castsi256_ps(_mm256_add_epi64(base, offsets.first));
     const __m256 second = _mm256_castsi256_ps(_mm256_add_epi64(base, offsets.second));
     const __m256i fractions = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0x88));
     const __m256i frames = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
-    const uint32_t lowest = LowestFrame(position, delta, 8);
-    const __m256i lanes = _mm256_sub_epi32(frames, _mm256_set1_epi32(static_cast<int>(lowest)));
-    const __m256i here =
-        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + lowest)));
-    const __m256i next =
-        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + lowest + 1)));
-    const __m256i values = _mm256_permutevar8x32_epi32(here, lanes);
-    const __m256i differences = _mm256_sub_epi32(_mm256_permutevar8x32_epi32(next, lanes), values);
-    const __m256i weights = _mm256_srli_epi32(fractions, 1);
-    return {InterpolateEven(values, differences, weights),
-            InterpolateOdd(values, differences, weights)};
+    const uint64_t lowestPosition = IsBackwards(delta) ? position + (count - 1) * delta : position;
+    const uint32_t lowest = static_cast<uint32_t>(lowestPosition >> 32);
+    const uint32_t lastStart = readable - (Wide ? 16 : 9);
+    const uint32_t start = lowest < lastStart ? lowest : lastStart;
+    const __m256i index = _mm256_sub_epi32(frames, _mm256_set1_epi32(static_cast<int>(start)));
+    if constexpr (Wide) {
+        const __m256i low = LoadEight(data + start);
+        const __m256i high = LoadEight(data + start + 8);
+        return Interpolate(
+            SelectOfSixteen(low, high, index),
+            SelectOfSixteen(low, high, _mm256_add_epi32(index, _mm256_set1_epi32(1))), fractions);
+    } else {
+        return Interpolate(_mm256_permutevar8x32_epi32(LoadEight(data + start), index),
+                           _mm256_permutevar8x32_epi32(LoadEight(data + start + 1), index),
+                           fractions);
+    }
 }
 
-// Interpolated values of 4 frames at position base + k * delta, in the order 0, 2, 1, 3
-// (offsets gives the four frames' offsets in that order).
-QOR_AVX2 inline __m256d InterpolateFour(const int16_t* data, uint64_t position, uint64_t delta,
-                                        __m256i offsets) {
-    const __m256 lanes = _mm256_castsi256_ps(
-        _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(position)), offsets));
-    const __m128 low = _mm256_castps256_ps128(lanes);
-    const __m128 high = _mm256_extractf128_ps(lanes, 1);
-    const __m128i fractions = _mm_castps_si128(_mm_shuffle_ps(low, high, 0x88));
-    const __m128i frames = _mm_castps_si128(_mm_shuffle_ps(low, high, 0xDD));
-    const uint32_t lowest = LowestFrame(position, delta, 4);
-    const __m256i index =
-        _mm256_castsi128_si256(_mm_sub_epi32(frames, _mm_set1_epi32(static_cast<int>(lowest))));
-    const __m256i here =
-        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + lowest)));
-    const __m256i next =
-        _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + lowest + 1)));
-    const __m128i values = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(here, index));
-    const __m128i differences =
-        _mm_sub_epi32(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(next, index)), values);
-    return Interpolate(values, differences, _mm_srli_epi32(fractions, 1));
-}
-
-// Adds four frames' values (in the order 0, 2, 1, 3) times their gains to the four stereo
-// frames: the products of each side unpack into the interleaved left and right pairs.
+// Adds four frames' values (in the order 0, 2, 1, 3) times their gains (in the same order)
+// to four stereo frames: each side's products unpack into the interleaved pairs.
 QOR_AVX2 inline void AddFourFrames(float* frames, __m256d values, __m256d leftGains,
                                    __m256d rightGains) {
     const __m256d left = _mm256_mul_pd(values, leftGains);
@@ -145,99 +147,156 @@ QOR_AVX2 inline void AddFourFrames(float* frames, __m256d values, __m256d leftGa
     _mm_storeu_ps(frames + 4, _mm256_cvtpd_ps(second));
 }
 
-// The gains of four frames from frame k on, each side in the order 0, 2, 1, 3: steady ones,
-// or those a ramp reached after each frame's steps (stored in that order).
+// The gains of the frames of a run: for a group starting at frame k, each side's gains of
+// frames k + (0, 2, 1, 3) (Low) and k + (4, 6, 5, 7) (High); for one frame, its two gains.
 struct SteadyGains {
-    __m256d left;
-    __m256d right;
-    QOR_AVX2 __m256d Left(uint32_t) const { return left; }
-    QOR_AVX2 __m256d Right(uint32_t) const { return right; }
+    double left;
+    double right;
+
+    QOR_AVX2 __m256d LeftLow(uint32_t) const { return _mm256_set1_pd(left); }
+    QOR_AVX2 __m256d LeftHigh(uint32_t) const { return _mm256_set1_pd(left); }
+    QOR_AVX2 __m256d RightLow(uint32_t) const { return _mm256_set1_pd(right); }
+    QOR_AVX2 __m256d RightHigh(uint32_t) const { return _mm256_set1_pd(right); }
+    double Left(uint32_t) const { return left; }
+    double Right(uint32_t) const { return right; }
 };
 
-struct RampGains {
-    const double* left;  // frame k of each group of four at 4 * (k / 4) + {0, 2, 1, 3}[k % 4]
+// A ramp whose every addition is exact: the gain of frame k is first + k * step, computed
+// directly (k * step is exact too: k < 2^8 and a step has 24 significant bits).
+struct ExactRampGains {
+    double leftFirst;
+    double rightFirst;
+    double leftStep;
+    double rightStep;
+
+    QOR_AVX2 static __m256d At(double first, double step, uint32_t k, __m256d lanes) {
+        const __m256d frames = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(k)), lanes);
+        return _mm256_add_pd(_mm256_set1_pd(first), _mm256_mul_pd(frames, _mm256_set1_pd(step)));
+    }
+    QOR_AVX2 static __m256d LowLanes() { return _mm256_setr_pd(0, 2, 1, 3); }
+    QOR_AVX2 static __m256d HighLanes() { return _mm256_setr_pd(4, 6, 5, 7); }
+    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return At(leftFirst, leftStep, k, LowLanes()); }
+    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return At(leftFirst, leftStep, k, HighLanes()); }
+    QOR_AVX2 __m256d RightLow(uint32_t k) const { return At(rightFirst, rightStep, k, LowLanes()); }
+    QOR_AVX2 __m256d RightHigh(uint32_t k) const {
+        return At(rightFirst, rightStep, k, HighLanes());
+    }
+    double Left(uint32_t k) const { return leftFirst + static_cast<double>(k) * leftStep; }
+    double Right(uint32_t k) const { return rightFirst + static_cast<double>(k) * rightStep; }
+};
+
+// Any other ramp: the gains of each frame, added up one after another into tables.
+struct TabledRampGains {
+    const double* left;
     const double* right;
-    QOR_AVX2 __m256d Left(uint32_t frame) const { return _mm256_load_pd(left + frame); }
-    QOR_AVX2 __m256d Right(uint32_t frame) const { return _mm256_load_pd(right + frame); }
+
+    // Frames k + (0, 2, 1, 3) from a table in frame order.
+    QOR_AVX2 static __m256d Four(const double* table) {
+        return _mm256_permute4x64_pd(_mm256_loadu_pd(table), 0xD8);
+    }
+    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return Four(left + k); }
+    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return Four(left + k + 4); }
+    QOR_AVX2 __m256d RightLow(uint32_t k) const { return Four(right + k); }
+    QOR_AVX2 __m256d RightHigh(uint32_t k) const { return Four(right + k + 4); }
+    double Left(uint32_t k) const { return left[k]; }
+    double Right(uint32_t k) const { return right[k]; }
 };
 
-// Where a frame's gain goes in a ramp's tables.
-constexpr uint32_t GainSlot(uint32_t frame) {
-    constexpr uint32_t Lane[4] = {0, 2, 1, 3};
-    return (frame & ~3u) | Lane[frame & 3];
+template <typename Gains>
+QOR_AVX2 inline void AddGroup(float* frames, const GroupValues& values, const Gains& gains,
+                              uint32_t k) {
+    AddFourFrames(frames, values.low, gains.LeftLow(k), gains.RightLow(k));
+    AddFourFrames(frames + 8, values.high, gains.LeftHigh(k), gains.RightHigh(k));
 }
 
-// Mixes the frames in groups; returns how many it mixed (the rest, fewer than a group, is
-// left to the caller).
+// Frames k .. k + count - 1 (count below 8) of a run: interpolated as a group, added one by
+// one.
 template <typename Gains>
-QOR_AVX2 inline uint32_t MixGroups(const int16_t* data, uint64_t base, uint64_t delta,
-                                   const Gains& gains, float* destination, uint32_t frames) {
-    uint32_t k = 0;
+QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t position,
+                             uint64_t delta, const Gains& gains, float* destination, uint32_t k,
+                             uint32_t count) {
+    const GroupValues group =
+        InterpolateGroup<false>(data, readable, position, delta, count, OffsetsOf(delta, count));
+    alignas(32) double values[GroupFrames];
+    _mm256_store_pd(values, group.low);
+    _mm256_store_pd(values + 4, group.high);
+    for (uint32_t j = 0; j < count; ++j) {
+        const double value = values[Slot(j)];
+        AddFrame(destination + 2 * (k + j), value * gains.Left(k + j), value * gains.Right(k + j));
+    }
+}
+
+template <typename Gains>
+QOR_AVX2 void MixFrames(const int16_t* data, uint32_t readable, uint64_t base, uint64_t delta,
+                        const Gains& gains, float* destination, uint32_t frames) {
+    const uint64_t stride = Magnitude(delta);
     uint64_t position = base;
-    if (IsShortStride(delta, OneFrame)) {
-        const EightLanes offsets = EightOffsets(delta);
-        for (; k + 8 <= frames; k += 8) {
-            const EightValues values = InterpolateEight(data, position, delta, offsets);
-            position += 8 * delta;
-            float* out = destination + 2 * k;
-            AddFourFrames(out, values.low, gains.Left(k), gains.Right(k));
-            AddFourFrames(out + 8, values.high, gains.Left(k + 4), gains.Right(k + 4));
+    uint32_t k = 0;
+    if (stride <= OneFrame) {
+        const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
+        for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
+            AddGroup(destination + 2 * k,
+                     InterpolateGroup<false>(data, readable, position, delta, GroupFrames, offsets),
+                     gains, k);
+        if (k < frames) AddTail(data, readable, position, delta, gains, destination, k, frames - k);
+    } else if (stride < 2 * OneFrame) {
+        if (readable >= 16) {
+            const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
+            for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
+                AddGroup(
+                    destination + 2 * k,
+                    InterpolateGroup<true>(data, readable, position, delta, GroupFrames, offsets),
+                    gains, k);
+        }
+        // Four frames at such a step span at most 7 values.
+        while (k < frames) {
+            const uint32_t count = frames - k < 4 ? frames - k : 4;
+            AddTail(data, readable, position, delta, gains, destination, k, count);
+            k += count;
+            position += count * delta;
+        }
+    } else {
+        for (; k < frames; ++k, position += delta) {
+            const double value = InterpolatedValue(data, position);
+            AddFrame(destination + 2 * k, value * gains.Left(k), value * gains.Right(k));
         }
     }
-    if (IsShortStride(delta, 2 * OneFrame - 1)) {
-        const __m256i offsets =
-            _mm256_setr_epi64x(0, static_cast<long long>(2 * delta), static_cast<long long>(delta),
-                               static_cast<long long>(3 * delta));
-        for (; k + 4 <= frames; k += 4) {
-            const __m256d values = InterpolateFour(data, position, delta, offsets);
-            position += 4 * delta;
-            AddFourFrames(destination + 2 * k, values, gains.Left(k), gains.Right(k));
-        }
-    }
-    return k;
 }
 
 QOR_AVX2 void MixSteadyAvx2(const SteadyRun& run, float* destination, uint32_t frames) {
-    const SteadyGains gains{_mm256_set1_pd(run.leftGain), _mm256_set1_pd(run.rightGain)};
-    uint32_t k = MixGroups(run.data, run.base, run.delta, gains, destination, frames);
-    const double leftGain = run.leftGain;
-    const double rightGain = run.rightGain;
-    for (; k < frames; ++k) {
-        const double value = InterpolatedValue(run.data, run.base + k * run.delta);
-        AddFrame(destination + 2 * k, value * leftGain, value * rightGain);
-    }
+    MixFrames(run.data, run.readable, run.base, run.delta, SteadyGains{run.leftGain, run.rightGain},
+              destination, frames);
 }
 
-// A ramp's gains go frame by frame into a table (the additions are sequential), then the
-// frames are mixed in groups with their own gains.
-QOR_AVX2 void MixRampPiece(RampRun& run, float* destination, uint32_t frames) {
-    alignas(32) double left[MaxRampFrames];
-    alignas(32) double right[MaxRampFrames];
-    double leftGain = run.leftGain;
-    double rightGain = run.rightGain;
+QOR_AVX2 void MixTabledRamp(RampRun& run, float* destination, uint32_t frames) {
+    double left[MaxRampFrames];
+    double right[MaxRampFrames];
     for (uint32_t k = 0; k < frames; ++k) {
-        left[GainSlot(k)] = leftGain;
-        right[GainSlot(k)] = rightGain;
-        leftGain += run.leftStep;
-        rightGain += run.rightStep;
+        left[k] = run.leftGain;
+        right[k] = run.rightGain;
+        run.leftGain += run.leftStep;
+        run.rightGain += run.rightStep;
     }
-    uint32_t k =
-        MixGroups(run.data, run.base, run.delta, RampGains{left, right}, destination, frames);
-    for (; k < frames; ++k) {
-        const double value = InterpolatedValue(run.data, run.base + k * run.delta);
-        AddFrame(destination + 2 * k, value * left[GainSlot(k)], value * right[GainSlot(k)]);
-    }
-    run.leftGain = leftGain;
-    run.rightGain = rightGain;
-    run.base += frames * run.delta;
+    MixFrames(run.data, run.readable, run.base, run.delta, TabledRampGains{left, right},
+              destination, frames);
 }
 
 QOR_AVX2 void MixRampAvx2(RampRun& run, float* destination, uint32_t frames) {
-    while (frames > 0) {
-        const uint32_t piece = frames < MaxRampFrames ? frames : MaxRampFrames;
-        MixRampPiece(run, destination, piece);
-        destination += 2 * piece;
-        frames -= piece;
+    if (run.exactSteps && frames <= MaxRampFrames) {
+        const ExactRampGains gains{run.leftGain, run.rightGain, run.leftStep, run.rightStep};
+        MixFrames(run.data, run.readable, run.base, run.delta, gains, destination, frames);
+        run.leftGain = gains.Left(frames);
+        run.rightGain = gains.Right(frames);
+        return;
+    }
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t piece = frames - done < MaxRampFrames ? frames - done : MaxRampFrames;
+        RampRun part = run;
+        part.base = run.base + done * run.delta;
+        MixTabledRamp(part, destination + 2 * done, piece);
+        run.leftGain = part.leftGain;
+        run.rightGain = part.rightGain;
+        done += piece;
     }
 }
 

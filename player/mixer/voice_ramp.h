@@ -16,6 +16,10 @@ constexpr float RampStepScale = 1.0f / 32640.0f;  // weight difference to gain p
 // ramp's frames left, 0 for no ramp.
 int32_t PlanRamp(Voice& voice);
 
+// Whether, for a chunk of frames frames of the voice's ramp, every addition of a step to
+// a gain is exact, so that the gain after k steps is exactly the first gain + k * step.
+bool RampStepsAreExact(const Voice& voice, uint32_t frames);
+
 // After a chunk of frames (at least 1) mixed with a ramp whose gains ended at leftGain and
 // rightGain: the current weights follow the gains, and when the ramp is over they become
 // exactly the targets.

@@ -102,6 +102,73 @@ TEST(FrameKernels, EveryImplementationMixesExactlyAsThePortableOne) {
     }
 }
 
+// Runs at the edges of what the loops read: each frame reads at its position's frame and the
+// next, and a sample's data ends 8 frames after its length (so a wider read would be seen
+// by the address sanitizer).
+struct EdgeRun {
+    const char* name;
+    uint32_t length;
+    uint64_t start;
+    int64_t delta;  // in units of 2^-32 frame, negative backwards
+    uint32_t frames;
+};
+
+class FrameKernelEdges : public testing::TestWithParam<EdgeRun> {};
+
+TEST_P(FrameKernelEdges, EveryImplementationMixesTheRunAsThePortableOne) {
+    const EdgeRun& c = GetParam();
+    std::mt19937 random(c.length);
+    std::vector<int16_t> data(c.length + SampleGuardFrames);
+    for (int16_t& value : data) value = static_cast<int16_t>(random());
+    const uint32_t readable = static_cast<uint32_t>(data.size());
+    const uint64_t delta = static_cast<uint64_t>(c.delta);
+    int count = 0;
+    const FrameKernels* const* kernels = SupportedKernels(count);
+    for (int which = 1; which < count; ++which) {
+        std::vector<float> expected(2 * c.frames, 0.25f), actual(2 * c.frames, 0.25f);
+        const SteadyRun steady{data.data(), readable, c.start, delta, 0.37f, 0.11f};
+        PortableKernels().mixSteady(steady, expected.data(), c.frames);
+        kernels[which]->mixSteady(steady, actual.data(), c.frames);
+        EXPECT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * 4), 0)
+            << kernels[which]->name << " steady";
+        // A ramp within the exact range, and one outside it (weights beyond 2^20).
+        for (const bool exact : {true, false}) {
+            RampRun reference{data.data(),
+                              readable,
+                              c.start,
+                              delta,
+                              exact ? 0.125 : 9000.0,
+                              0.5,
+                              exact ? 0.0078125 : 33.3,
+                              -0.00390625,
+                              exact};
+            RampRun tested = reference;
+            PortableKernels().mixRamp(reference, expected.data(), c.frames);
+            kernels[which]->mixRamp(tested, actual.data(), c.frames);
+            EXPECT_EQ(std::memcmp(expected.data(), actual.data(), expected.size() * 4), 0)
+                << kernels[which]->name << (exact ? " exact ramp" : " other ramp");
+            EXPECT_EQ(reference.leftGain, tested.leftGain);
+            EXPECT_EQ(reference.rightGain, tested.rightGain);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FrameKernelEdges,
+    testing::Values(
+        // Backwards from the last frame of the data's length itself (a ping-pong voice
+        // handled a few epsilon short of the end stands there).
+        EdgeRun{"BackwardsFromTheEndSlowly", 40, Frames(40), -0x19999999, 37},
+        EdgeRun{"OneFrameBackwardsAtTheEnd", 40, Frames(40), -0x19999999, 1},
+        EdgeRun{"BackwardsFromTheEndAtAStepOf1Point5", 200, Frames(200), -0x180000000, 120},
+        EdgeRun{"BackwardsFromTheEndAtAStepOf1", 30, Frames(30), -0x100000000, 29},
+        EdgeRun{"ForwardsToTheEndAtAStepOf1Point9", 400, Frames(2), 0x1E6666666, 208},
+        EdgeRun{"ForwardsToTheEndSlowly", 50, Frames(44), 0x0CCCCCCC, 75},
+        EdgeRun{"AShortSampleAtAStepOf1Point5", 3, 0, 0x180000000, 2},
+        EdgeRun{"AShortSampleAtAStepOf1Point1", 12, 0, 0x11999999A, 10},
+        EdgeRun{"AStepOf3", 100, Frames(1), 0x300000000, 33}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FrameKernels, TheSelectedImplementationIsTheWidestSupported) {
     int count = 0;
     const FrameKernels* const* kernels = SupportedKernels(count);
