@@ -1,4 +1,6 @@
-// The text file the viewer shows, opened read-only and mapped whole into memory.
+// The text file the viewer shows, opened read-only and copied whole into a private memory
+// mapping: a file that another program shortens or rewrites while it is shown cannot take
+// the viewer down, and the text stays as it was when the window opened.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +10,9 @@ namespace qor {
 
 struct NfoFile {
     int descriptor = -1;
-    const uint8_t* view = nullptr;  // size bytes, no terminator; null when size is 0
-    size_t size = 0;
+    const uint8_t* view = nullptr;  // the file's bytes, no terminator; null when it is empty
+    size_t size = 0;                // bytes read into view
+    size_t mappedSize = 0;          // length of the mapping behind view
 };
 
 // Opens name in the current folder; false (file left closed) when it is missing, cannot be

@@ -53,6 +53,15 @@ TEST_F(NfoFileTest, MapsTheBytesAsStored) {
     EXPECT_EQ(file.descriptor, -1);
 }
 
+TEST_F(NfoFileTest, AFileCutShortWhileShownKeepsTheTextAsItWas) {
+    const std::string bytes(3 * 4096 + 7, '\xDB');
+    Write(bytes);
+    ASSERT_TRUE(OpenNfoFile(path.c_str(), file));
+    ASSERT_EQ(truncate(path.c_str(), 0), 0);
+    ASSERT_EQ(file.size, bytes.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.view), file.size), bytes);
+}
+
 TEST_F(NfoFileTest, AnEmptyFileMapsNothing) {
     Write("");
     ASSERT_TRUE(OpenNfoFile(path.c_str(), file));
