@@ -1,9 +1,9 @@
 // soak [--hours H] [--slice-minutes M]: renders H hours (default 3) of a looping module
 // with all 64 voices busy, offline and as fast as it goes, and reports each M-minute slice
 // (default 10): processor time, speed against real time, the loudest mixed value, sounding
-// voices, subnormal mixed values and memory. Exits with 1 when the speed drifts (slowest slice more
-// than 25 % slower than the fastest), when subnormal values show up, or when memory grows after the
-// first slice.
+// voices, subnormal mixed values and memory. Exits with 1 when the speed drifts (the second
+// half's fastest slice more than 25 % slower than the first half's), when subnormal values
+// show up, or when memory grows after the first slice.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr double FramesPerSecond = 44100.0;
-constexpr double AllowedSpread = 1.25;
+constexpr double AllowedDrift = 1.25;
 constexpr long AllowedGrowthKb = 1024;
 
 struct Settings {
@@ -126,21 +126,35 @@ SliceFigures RenderSlice(qor::Player& player, long blocks) {
     return figures;
 }
 
+double FastestSlice(std::vector<SliceFigures>::const_iterator first,
+                    std::vector<SliceFigures>::const_iterator last) {
+    double fastest = first->cpuSeconds;
+    for (auto slice = first; slice != last; ++slice) fastest = std::min(fastest, slice->cpuSeconds);
+    return fastest;
+}
+
+// Other processes on the machine slow single slices down; a slowdown of the player itself
+// (subnormal arithmetic, growing state) slows every later slice. So the drift compares the
+// fastest slice of the second half with the fastest of the first.
 int Verdict(const std::vector<SliceFigures>& slices) {
-    double fastest = slices.front().cpuSeconds, slowest = fastest;
+    const auto middle = slices.begin() + static_cast<long>(slices.size() / 2);
+    const double drift = slices.size() < 2 ? 1.0
+                                           : FastestSlice(middle, slices.end()) /
+                                                 FastestSlice(slices.begin(), middle);
+    double slowest = 0;
     long subnormals = 0;
     for (const SliceFigures& slice : slices) {
-        fastest = std::min(fastest, slice.cpuSeconds);
         slowest = std::max(slowest, slice.cpuSeconds);
         subnormals += slice.subnormals;
     }
+    const double spread = slowest / FastestSlice(slices.begin(), slices.end());
     const long growth = slices.back().residentKb - slices.front().residentKb;
-    const double spread = slowest / fastest;
     std::printf(
-        "spread slowest/fastest %.3f (allowed %.2f), subnormal values %ld, resident "
-        "growth after the first slice %ld KB (allowed %ld), peak %ld KB\n",
-        spread, AllowedSpread, subnormals, growth, AllowedGrowthKb, slices.back().peakKb);
-    const bool steady = spread <= AllowedSpread && subnormals == 0 && growth <= AllowedGrowthKb;
+        "drift (fastest slice of the second half / of the first) %.3f (allowed %.2f), "
+        "spread slowest/fastest %.3f, subnormal values %ld, resident growth after the "
+        "first slice %ld KB (allowed %ld), peak %ld KB\n",
+        drift, AllowedDrift, spread, subnormals, growth, AllowedGrowthKb, slices.back().peakKb);
+    const bool steady = drift <= AllowedDrift && subnormals == 0 && growth <= AllowedGrowthKb;
     std::puts(steady ? "soak: steady" : "soak: NOT steady");
     return steady ? 0 : 1;
 }
