@@ -7,8 +7,8 @@
 // pair without a gather. The interpolated values are computed exactly in 64-bit integers;
 // every float of the destination is widened, added to its product and narrowed again, as
 // one frame at a time. The last frames of a run (fewer than a group) are interpolated as a
-// group whose surplus lanes repeat the last frame, and added one by one. Steps of two frames
-// or more go one frame at a time.
+// group whose surplus lanes repeat the last frame, and added one by one. At steps of two
+// frames or more each frame's pair of values is gathered.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
@@ -105,8 +105,11 @@ QOR_AVX2 inline __m256i SelectOfSixteen(__m256i low, __m256i high, __m256i index
 // the lowest frame on and the 8 after each. Wide: 8 frames at a step below two frames span
 // at most 15 values, read as 16. A window that would reach past the readable frames starts
 // lower, as far as needed (the frames read lie within the last 9 readable ones then, as
-// only a backward run standing on the sample's end reaches there).
-template <bool Wide>
+// only a backward run standing on the sample's end reaches there). Gathered: at larger steps
+// each frame's pair of values is fetched on its own, as one 32-bit gather lane.
+enum class Window { Narrow, Wide, Gathered };
+
+template <Window Kind>
 QOR_AVX2 inline GroupValues InterpolateGroup(const int16_t* data, uint32_t readable,
                                              uint64_t position, uint64_t delta, uint32_t count,
                                              const GroupOffsets& offsets) {
@@ -115,12 +118,18 @@ QOR_AVX2 inline GroupValues InterpolateGroup(const int16_t* data, uint32_t reada
     const __m256 second = _mm256_castsi256_ps(_mm256_add_epi64(base, offsets.second));
     const __m256i fractions = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0x88));
     const __m256i frames = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
+    if constexpr (Kind == Window::Gathered) {
+        const __m256i pairs =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), frames, sizeof(int16_t));
+        return Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16),
+                           _mm256_srai_epi32(pairs, 16), fractions);
+    }
     const uint64_t lowestPosition = IsBackwards(delta) ? position + (count - 1) * delta : position;
     const uint32_t lowest = static_cast<uint32_t>(lowestPosition >> 32);
-    const uint32_t lastStart = readable - (Wide ? 16 : 9);
+    const uint32_t lastStart = readable - (Kind == Window::Wide ? 16 : 9);
     const uint32_t start = lowest < lastStart ? lowest : lastStart;
     const __m256i index = _mm256_sub_epi32(frames, _mm256_set1_epi32(static_cast<int>(start)));
-    if constexpr (Wide) {
+    if constexpr (Kind == Window::Wide) {
         const __m256i low = LoadEight(data + start);
         const __m256i high = LoadEight(data + start + 8);
         return Interpolate(
@@ -211,12 +220,12 @@ QOR_AVX2 inline void AddGroup(float* frames, const GroupValues& values, const Ga
 
 // Frames k .. k + count - 1 (count below 8) of a run: interpolated as a group, added one by
 // one.
-template <typename Gains>
+template <Window Kind, typename Gains>
 QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t position,
                              uint64_t delta, const Gains& gains, float* destination, uint32_t k,
                              uint32_t count) {
     const GroupValues group =
-        InterpolateGroup<false>(data, readable, position, delta, count, OffsetsOf(delta, count));
+        InterpolateGroup<Kind>(data, readable, position, delta, count, OffsetsOf(delta, count));
     alignas(32) double values[GroupFrames];
     _mm256_store_pd(values, group.low);
     _mm256_store_pd(values + 4, group.high);
@@ -226,41 +235,41 @@ QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t po
     }
 }
 
-template <typename Gains>
-QOR_AVX2 void MixFrames(const int16_t* data, uint32_t readable, uint64_t base, uint64_t delta,
-                        const Gains& gains, float* destination, uint32_t frames) {
-    const uint64_t stride = Magnitude(delta);
-    uint64_t position = base;
+// Groups of 8 with one kind of window, then the rest (fewer than 8) as a tail.
+template <Window Kind, typename Gains>
+QOR_AVX2 inline void MixGroups(const int16_t* data, uint32_t readable, uint64_t position,
+                               uint64_t delta, const Gains& gains, float* destination,
+                               uint32_t frames) {
+    const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
     uint32_t k = 0;
-    if (stride <= OneFrame) {
-        const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
-        for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
-            AddGroup(destination + 2 * k,
-                     InterpolateGroup<false>(data, readable, position, delta, GroupFrames, offsets),
-                     gains, k);
-        if (k < frames) AddTail(data, readable, position, delta, gains, destination, k, frames - k);
-    } else if (stride < 2 * OneFrame) {
-        if (readable >= 16) {
-            const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
-            for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
-                AddGroup(
-                    destination + 2 * k,
-                    InterpolateGroup<true>(data, readable, position, delta, GroupFrames, offsets),
-                    gains, k);
-        }
+    for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
+        AddGroup(destination + 2 * k,
+                 InterpolateGroup<Kind>(data, readable, position, delta, GroupFrames, offsets),
+                 gains, k);
+    if (k == frames) return;
+    if constexpr (Kind == Window::Wide) {
         // Four frames at such a step span at most 7 values.
         while (k < frames) {
             const uint32_t count = frames - k < 4 ? frames - k : 4;
-            AddTail(data, readable, position, delta, gains, destination, k, count);
+            AddTail<Window::Narrow>(data, readable, position, delta, gains, destination, k, count);
             k += count;
             position += count * delta;
         }
     } else {
-        for (; k < frames; ++k, position += delta) {
-            const double value = InterpolatedValue(data, position);
-            AddFrame(destination + 2 * k, value * gains.Left(k), value * gains.Right(k));
-        }
+        AddTail<Kind>(data, readable, position, delta, gains, destination, k, frames - k);
     }
+}
+
+template <typename Gains>
+QOR_AVX2 void MixFrames(const int16_t* data, uint32_t readable, uint64_t base, uint64_t delta,
+                        const Gains& gains, float* destination, uint32_t frames) {
+    const uint64_t stride = Magnitude(delta);
+    if (stride <= OneFrame)
+        MixGroups<Window::Narrow>(data, readable, base, delta, gains, destination, frames);
+    else if (stride < 2 * OneFrame && readable >= 16)
+        MixGroups<Window::Wide>(data, readable, base, delta, gains, destination, frames);
+    else
+        MixGroups<Window::Gathered>(data, readable, base, delta, gains, destination, frames);
 }
 
 QOR_AVX2 void MixSteadyAvx2(const SteadyRun& run, float* destination, uint32_t frames) {

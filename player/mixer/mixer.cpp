@@ -35,6 +35,12 @@ void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uin
     }
 }
 
+// A voice that has faded out completely: weights and targets 0, no ramp under way.
+bool IsSilent(const Voice& voice) {
+    return voice.leftTarget == 0 && voice.rightTarget == 0 && voice.currentLeft == 0 &&
+           voice.currentRight == 0 && voice.rampFramesLeft == 0;
+}
+
 }  // namespace
 
 void MixVoicesWith(const FrameKernels& kernels, Voice* pool, float* destination,
@@ -45,6 +51,22 @@ void MixVoicesWith(const FrameKernels& kernels, Voice* pool, float* destination,
 
 void MixVoices(Voice* pool, float* destination, uint32_t frameCount) {
     MixVoicesWith(SelectedKernels(), pool, destination, frameCount);
+}
+
+void MixSequencerVoicesWith(const FrameKernels& kernels, SequencerState& state, float* destination,
+                            uint32_t frameCount) {
+    bool driven[VoiceCount] = {};
+    for (const Channel& channel : state.channels)
+        if (channel.voice != nullptr) driven[channel.voice - state.voices] = true;
+    for (int slot = 0; slot < VoiceCount; ++slot) {
+        Voice& voice = state.voices[slot];
+        if (!driven[slot] && IsSilent(voice)) continue;
+        MixVoice(voice, kernels, destination, frameCount);
+    }
+}
+
+void MixSequencerVoices(SequencerState& state, float* destination, uint32_t frameCount) {
+    MixSequencerVoicesWith(SelectedKernels(), state, destination, frameCount);
 }
 
 }  // namespace qor

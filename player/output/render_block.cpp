@@ -30,7 +30,7 @@ void MixBlock(Player& player, float* block) {
             AdvanceTick(module, player.sequencer);
         }
         const uint32_t chunk = std::min<uint32_t>(left, BlockFrames - done);
-        MixVoices(player.sequencer.voices, block + 2 * done, chunk);
+        MixSequencerVoices(player.sequencer, block + 2 * done, chunk);
         done += chunk;
         left -= chunk;
     }
