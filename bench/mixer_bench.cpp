@@ -86,6 +86,24 @@ void BM_PingPongVoices(benchmark::State& state) {
     Steady(state, LoopPingPong);
 }
 
+// One looping voice at a fixed step (the argument: sixteenths of a frame per frame), for
+// the loops that serve steps up to one frame, up to two, and above.
+void BM_LoopingVoiceAtStep(benchmark::State& state) {
+    const FrameKernels& kernels = KernelOf(state);
+    BenchSample owned = MakeSample(LoopForward);
+    Voice pool[VoiceCount];
+    FillPool(pool, 1, owned.sample);
+    const uint64_t step = static_cast<uint64_t>(state.range(1)) << 28;
+    pool[0].stepInteger = static_cast<uint32_t>(step >> 32);
+    pool[0].stepFraction = static_cast<uint32_t>(step) | 1;
+    std::vector<float> destination(2 * CallFrames);
+    for (auto _ : state) {
+        MixVoicesWith(kernels, pool, destination.data(), CallFrames);
+        benchmark::DoNotOptimize(destination.data());
+    }
+    Report(state, kernels, 1, CallFrames);
+}
+
 // Every call is one whole 128-frame ramp: the weights start again from 0 each time.
 void BM_RampingVoices(benchmark::State& state) {
     const FrameKernels& kernels = KernelOf(state);
@@ -114,6 +132,7 @@ void Arguments(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_LoopingVoices)->Apply(Arguments);
 BENCHMARK(BM_PingPongVoices)->Apply(Arguments);
 BENCHMARK(BM_RampingVoices)->Apply(Arguments);
+BENCHMARK(BM_LoopingVoiceAtStep)->ArgsProduct({{0, 1}, {6, 16, 24, 40}});
 
 }  // namespace
 }  // namespace qor
