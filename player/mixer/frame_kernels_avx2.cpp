@@ -113,23 +113,29 @@ template <Window Kind>
 QOR_AVX2 inline GroupValues InterpolateGroup(const int16_t* data, uint32_t readable,
                                              uint64_t position, uint64_t delta, uint32_t count,
                                              const GroupOffsets& offsets) {
-    const __m256i base = _mm256_set1_epi64x(static_cast<long long>(position));
+    // The lanes' positions relative to the window's first frame: their high halves are the
+    // permute indices, their low halves the fractions (the same as those of the absolute
+    // positions).
+    uint32_t start = 0;
+    if constexpr (Kind != Window::Gathered) {
+        const uint64_t lowest = IsBackwards(delta) ? position + (count - 1) * delta : position;
+        const uint32_t lastStart = readable - (Kind == Window::Wide ? 16 : 9);
+        start = static_cast<uint32_t>(lowest >> 32) < lastStart
+                    ? static_cast<uint32_t>(lowest >> 32)
+                    : lastStart;
+    }
+    const __m256i base =
+        _mm256_set1_epi64x(static_cast<long long>(position - (uint64_t{start} << 32)));
     const __m256 first = _mm256_castsi256_ps(_mm256_add_epi64(base, offsets.first));
     const __m256 second = _mm256_castsi256_ps(_mm256_add_epi64(base, offsets.second));
     const __m256i fractions = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0x88));
-    const __m256i frames = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
+    const __m256i index = _mm256_castps_si256(_mm256_shuffle_ps(first, second, 0xDD));
     if constexpr (Kind == Window::Gathered) {
         const __m256i pairs =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), frames, sizeof(int16_t));
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(data), index, sizeof(int16_t));
         return Interpolate(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16),
                            _mm256_srai_epi32(pairs, 16), fractions);
-    }
-    const uint64_t lowestPosition = IsBackwards(delta) ? position + (count - 1) * delta : position;
-    const uint32_t lowest = static_cast<uint32_t>(lowestPosition >> 32);
-    const uint32_t lastStart = readable - (Kind == Window::Wide ? 16 : 9);
-    const uint32_t start = lowest < lastStart ? lowest : lastStart;
-    const __m256i index = _mm256_sub_epi32(frames, _mm256_set1_epi32(static_cast<int>(start)));
-    if constexpr (Kind == Window::Wide) {
+    } else if constexpr (Kind == Window::Wide) {
         const __m256i low = LoadEight(data + start);
         const __m256i high = LoadEight(data + start + 8);
         return Interpolate(
