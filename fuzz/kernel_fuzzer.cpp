@@ -1,6 +1,8 @@
-// Fuzzer bytes as a song (as for song_fuzzer), played twice side by side: once with the
-// portable per-frame loops of the mixer and once with the widest ones this processor runs.
-// The output is defined to the last bit, so the two must agree on every mixed value.
+// Fuzzer bytes as a song (as for song_fuzzer), played three times side by side: as the
+// player mixes it (voices left behind by a slot swap are skipped once silent) with the
+// portable per-frame loops and with the widest ones this processor runs, which must agree
+// on every mixed value to the bit; and with every voice mixed, which must give the same
+// 16-bit output (skipping a silent voice may only turn a -0 into +0).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "fuzz/load_bytes.h"
 #include "player/mixer/mixer.h"
 #include "player/output/player_state.h"
+#include "player/output/render_block.h"
 #include "player/sequencer/tick_driver.h"
 
 namespace {
@@ -24,8 +27,10 @@ struct Side {
     float block[qor::BlockFloats] = {};
 };
 
+enum class Pool { Sequencer, EveryVoice };
+
 // One block of frames, ticked and mixed the way the player renders a ring block.
-void MixBlock(Side& side, const qor::FrameKernels& kernels) {
+void MixBlock(Side& side, const qor::FrameKernels& kernels, Pool pool) {
     std::memset(side.block, 0, sizeof side.block);
     qor::Module& module = *side.module;
     uint32_t left = module.tickSamplesLeft;
@@ -36,23 +41,35 @@ void MixBlock(Side& side, const qor::FrameKernels& kernels) {
             qor::AdvanceTick(module, side.state);
         }
         const uint32_t chunk = left < qor::BlockFrames - done ? left : qor::BlockFrames - done;
-        qor::MixVoicesWith(kernels, side.state.voices, side.block + 2 * done, chunk);
+        float* destination = side.block + 2 * done;
+        if (pool == Pool::Sequencer)
+            qor::MixSequencerVoicesWith(kernels, side.state, destination, chunk);
+        else
+            qor::MixVoicesWith(kernels, side.state.voices, destination, chunk);
         done += chunk;
         left -= chunk;
     }
     module.tickSamplesLeft = left;
 }
 
-void Compare(const Side& reference, const Side& other, const char* name, int block) {
-    if (std::memcmp(reference.block, other.block, sizeof reference.block) == 0) return;
-    for (int i = 0; i < qor::BlockFloats; ++i) {
-        if (std::memcmp(&reference.block[i], &other.block[i], sizeof(float)) == 0) continue;
-        std::fprintf(stderr, "kernels differ: block %d float %d: portable %.9g, %s %.9g\n", block,
-                     i, static_cast<double>(reference.block[i]), name,
-                     static_cast<double>(other.block[i]));
-        break;
-    }
+void Report(const char* what, int block, int index, float first, float second) {
+    std::fprintf(stderr, "%s differ: block %d float %d: %.9g against %.9g\n", what, block, index,
+                 static_cast<double>(first), static_cast<double>(second));
     std::abort();
+}
+
+void CompareBits(const Side& one, const Side& other, int block) {
+    if (std::memcmp(one.block, other.block, sizeof one.block) == 0) return;
+    for (int i = 0; i < qor::BlockFloats; ++i)
+        if (std::memcmp(&one.block[i], &other.block[i], sizeof(float)) != 0)
+            Report("portable and widest loops", block, i, one.block[i], other.block[i]);
+}
+
+void CompareSamples(const Side& one, const Side& other, int block) {
+    for (int i = 0; i < qor::BlockFloats; ++i)
+        if (qor::ConvertSample(one.block[i]) != qor::ConvertSample(other.block[i]))
+            Report("every voice and the sequencer's voices", block, i, one.block[i],
+                   other.block[i]);
 }
 
 }  // namespace
@@ -60,21 +77,27 @@ void Compare(const Side& reference, const Side& other, const char* name, int blo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int count = 0;
     const qor::FrameKernels* const* kernels = qor::SupportedKernels(count);
+    const qor::FrameKernels& portable = qor::PortableKernels();
     const qor::FrameKernels& widest = *kernels[count - 1];
     const std::vector<uint8_t> bytes = qor::WriteXm(qor::fuzz::SongFromBytes(data, size));
-    static Side portable, wide;
+    static Side everyVoice, sequencer, wide;
+    Side* sides[] = {&everyVoice, &sequencer, &wide};
     qor::ActiveReader reader{};
-    portable.module = qor::fuzz::LoadBytes(reader, bytes.data(), bytes.size());
-    if (portable.module == nullptr) return 0;
-    wide.module = qor::fuzz::LoadBytes(reader, bytes.data(), bytes.size());
-    qor::ResetPlaybackState(*portable.module, portable.state);
-    qor::ResetPlaybackState(*wide.module, wide.state);
-    for (int block = 0; block < ComparedBlocks; ++block) {
-        MixBlock(portable, qor::PortableKernels());
-        MixBlock(wide, widest);
-        Compare(portable, wide, widest.name, block);
+    bool loaded = true;
+    for (Side* side : sides) {
+        side->module = qor::fuzz::LoadBytes(reader, bytes.data(), bytes.size());
+        if (side->module == nullptr)
+            loaded = false;
+        else
+            qor::ResetPlaybackState(*side->module, side->state);
     }
-    qor::ReleaseModule(portable.module);
-    qor::ReleaseModule(wide.module);
+    for (int block = 0; loaded && block < ComparedBlocks; ++block) {
+        MixBlock(everyVoice, portable, Pool::EveryVoice);
+        MixBlock(sequencer, portable, Pool::Sequencer);
+        MixBlock(wide, widest, Pool::Sequencer);
+        CompareBits(sequencer, wide, block);
+        CompareSamples(everyVoice, sequencer, block);
+    }
+    for (Side* side : sides) qor::ReleaseModule(side->module);
     return 0;
 }
