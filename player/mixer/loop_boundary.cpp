@@ -38,9 +38,9 @@ void MirrorPingPong(Voice& voice, const Sample& sample) {
     bool backwards = voice.backwards != 0;
     const int64_t overshoot =
         static_cast<int64_t>(backwards ? loopStart - position : position - loopEnd);
-    if (overshoot > 0) {
+    if (overshoot > 0 && static_cast<uint64_t>(overshoot) >= 2 * pairShift) {
         const uint64_t pairs = static_cast<uint64_t>(overshoot) / pairShift;
-        const uint64_t skipped = pairs >= 2 ? (pairs - 1) * pairShift : 0;
+        const uint64_t skipped = (pairs - 1) * pairShift;
         position = backwards ? position + skipped : position - skipped;
     }
     for (;;) {
