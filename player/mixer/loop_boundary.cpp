@@ -66,7 +66,7 @@ void EndSample(Voice& voice) {
 
 }  // namespace
 
-uint64_t FramesToBoundary(const Voice& voice) {
+uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted) {
     const Sample& sample = *voice.sample;
     if (sample.data == nullptr) return 0;  // nothing to read: it ends at once
     const uint64_t position = PositionOf(voice);
@@ -84,7 +84,9 @@ uint64_t FramesToBoundary(const Voice& voice) {
     // loop, and possibly outside the sample data.
     if (static_cast<int64_t>(distance) <= 0) return 0;
     const uint64_t step = StepOf(voice);
-    if (step == 0) return UINT64_MAX;  // a voice that never moves never arrives
+    // Beyond reach (the count exceeds wanted exactly when the distance exceeds wanted
+    // steps): no division needed. A voice that never moves never arrives.
+    if (static_cast<unsigned __int128>(wanted) * step < distance) return uint64_t{wanted} + 1;
     const uint64_t count = distance / step;
     return count * step < distance ? count + 1 : count;
 }

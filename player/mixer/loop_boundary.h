@@ -9,9 +9,10 @@
 namespace qor {
 
 // The smallest number of output frames after which the voice's position has reached or
-// passed its boundary: the loop end playing forwards, the loop start playing backwards.
-// 0 when the voice stands on or past the boundary.
-uint64_t FramesToBoundary(const Voice& voice);
+// passed its boundary (the loop end playing forwards, the loop start playing backwards)
+// when that is at most wanted, otherwise a number above wanted. 0 when the voice stands on
+// or past the boundary.
+uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted);
 
 // The voice has reached its boundary: wraps a forward loop, mirrors a ping-pong loop, or
 // ends the sample (sample = null, position 0).

@@ -15,7 +15,7 @@ namespace {
 void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uint32_t frameCount) {
     uint32_t remaining = frameCount;
     while (voice.sample != nullptr) {
-        const uint64_t toBoundary = FramesToBoundary(voice);
+        const uint64_t toBoundary = FramesToBoundary(voice, remaining);
         const bool atBoundary = toBoundary <= remaining;
         const uint32_t planned = atBoundary ? static_cast<uint32_t>(toBoundary) : remaining;
         const int32_t rampFrames = PlanRamp(voice);
