@@ -43,23 +43,26 @@ struct ChunkSplit {
     uint32_t trailing;  // frames at negative positions after the others (playing backwards)
 };
 
-ChunkSplit SplitOf(const ChunkPath& path, uint32_t frames) {
-    if (frames == 0) return {0, 0, 0};
+// A run that reaches below 0: the frames before its position climbs to 0 (forwards), or
+// from where it drops below 0 (backwards).
+[[gnu::noinline]] ChunkSplit SplitBelowZero(const ChunkPath& path, uint32_t frames) {
     if (!path.backwards) {
-        if (!IsNegative(path.base)) return {0, frames, 0};
-        // Frames before the position climbs to 0.
         const uint64_t below = 0 - path.base;
         const uint64_t count = path.stride == 0 ? frames : (below + path.stride - 1) / path.stride;
         const uint32_t leading = static_cast<uint32_t>(std::min<uint64_t>(count, frames));
         return {leading, frames - leading, 0};
     }
-    const uint64_t last = path.base + (frames - 1) * path.delta;
-    if (!IsNegative(last)) return {0, frames, 0};
     if (IsNegative(path.base)) return {0, 0, frames};
-    // Frames before the position drops below 0.
     const uint64_t before = path.base / path.stride + 1;
     const uint32_t inside = static_cast<uint32_t>(std::min<uint64_t>(before, frames));
     return {0, inside, frames - inside};
+}
+
+inline ChunkSplit SplitOf(const ChunkPath& path, uint32_t frames) {
+    if (frames == 0) return {0, 0, 0};
+    const uint64_t lowest = path.backwards ? path.base + (frames - 1) * path.delta : path.base;
+    if (!IsNegative(lowest)) return {0, frames, 0};
+    return SplitBelowZero(path, frames);
 }
 
 uint64_t EndPosition(const Voice& voice, const ChunkPath& path, uint32_t frames) {
