@@ -7,15 +7,14 @@
 // pair without a gather. The interpolated values are computed exactly in 64-bit integers;
 // every float of the destination is widened, added to its product and narrowed again, as
 // one frame at a time. The last frames of a run (fewer than a group) are interpolated as a
-// group whose surplus lanes repeat the last frame, and added one by one. At steps of two
-// frames or more each frame's pair of values is gathered.
+// group whose surplus lanes repeat the last frame, and added with masked loads and stores. At steps
+// of two frames or more each frame's pair of values is gathered.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
 #include <cstdint>
 
-#include "player/mixer/frame_interpolation.h"
 #include "player/mixer/frame_kernels_x86.h"
 
 #define QOR_AVX2 __attribute__((target("avx2")))
@@ -38,12 +37,7 @@ uint64_t Magnitude(uint64_t delta) {
 // The lane order of a group. In 32-bit lanes the frames are 0, 4, 2, 6, 1, 5, 3, 7, so that
 // the even lanes hold frames 0, 2, 1, 3 and the odd ones 4, 6, 5, 7: the order in which four
 // frames' products of each side unpack into the destination's interleaved pairs. The
-// interpolated values come as two vectors of doubles in those two orders; Slot gives where
-// frame k of the group is among the eight.
-constexpr uint32_t Slot(uint32_t frame) {
-    constexpr uint32_t Slots[GroupFrames] = {0, 2, 1, 3, 4, 6, 5, 7};
-    return Slots[frame];
-}
+// interpolated values come as two vectors of doubles in those two orders.
 
 // The offsets k * delta of a group's frames as two vectors of 64-bit lanes, frames
 // (0, 4, 1, 5) and (2, 6, 3, 7). With count below 8 the frames from count on repeat frame
@@ -163,7 +157,7 @@ QOR_AVX2 inline void AddFourFrames(float* frames, __m256d values, __m256d leftGa
 }
 
 // The gains of the frames of a run: for a group starting at frame k, each side's gains of
-// frames k + (0, 2, 1, 3) (Low) and k + (4, 6, 5, 7) (High); for one frame, its two gains.
+// frames k + (0, 2, 1, 3) (Low) and k + (4, 6, 5, 7) (High).
 struct SteadyGains {
     double left;
     double right;
@@ -172,8 +166,6 @@ struct SteadyGains {
     QOR_AVX2 __m256d LeftHigh(uint32_t) const { return _mm256_set1_pd(left); }
     QOR_AVX2 __m256d RightLow(uint32_t) const { return _mm256_set1_pd(right); }
     QOR_AVX2 __m256d RightHigh(uint32_t) const { return _mm256_set1_pd(right); }
-    double Left(uint32_t) const { return left; }
-    double Right(uint32_t) const { return right; }
 };
 
 // A ramp whose every addition is exact: the gain of frame k is first + k * step, computed
@@ -213,8 +205,6 @@ struct TabledRampGains {
     QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return Four(left + k + 4); }
     QOR_AVX2 __m256d RightLow(uint32_t k) const { return Four(right + k); }
     QOR_AVX2 __m256d RightHigh(uint32_t k) const { return Four(right + k + 4); }
-    double Left(uint32_t k) const { return left[k]; }
-    double Right(uint32_t k) const { return right[k]; }
 };
 
 template <typename Gains>
@@ -224,21 +214,37 @@ QOR_AVX2 inline void AddGroup(float* frames, const GroupValues& values, const Ga
     AddFourFrames(frames + 8, values.high, gains.LeftHigh(k), gains.RightHigh(k));
 }
 
-// Frames k .. k + count - 1 (count below 8) of a run: interpolated as a group, added one by
-// one.
+// Adds the first count (0..4) of four frames, as AddFourFrames does; the floats of the
+// others are neither read nor written (masked loads and stores touch only their lanes).
+QOR_AVX2 inline void AddSomeOfFourFrames(float* frames, __m256d values, __m256d leftGains,
+                                         __m256d rightGains, int count) {
+    const __m128i real = _mm_set1_epi32(count);
+    const __m128i firstMask = _mm_cmpgt_epi32(real, _mm_setr_epi32(0, 0, 1, 1));
+    const __m128i secondMask = _mm_cmpgt_epi32(real, _mm_setr_epi32(2, 2, 3, 3));
+    const __m256d left = _mm256_mul_pd(values, leftGains);
+    const __m256d right = _mm256_mul_pd(values, rightGains);
+    const __m256d first = _mm256_add_pd(_mm256_cvtps_pd(_mm_maskload_ps(frames, firstMask)),
+                                        _mm256_unpacklo_pd(left, right));
+    const __m256d second = _mm256_add_pd(_mm256_cvtps_pd(_mm_maskload_ps(frames + 4, secondMask)),
+                                         _mm256_unpackhi_pd(left, right));
+    _mm_maskstore_ps(frames, firstMask, _mm256_cvtpd_ps(first));
+    _mm_maskstore_ps(frames + 4, secondMask, _mm256_cvtpd_ps(second));
+}
+
+// Frames k .. k + count - 1 (count below 8) of a run, as a group whose surplus lanes repeat
+// the last frame and are left out of the destination.
 template <Window Kind, typename Gains>
 QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t position,
                              uint64_t delta, const Gains& gains, float* destination, uint32_t k,
                              uint32_t count) {
     const GroupValues group =
         InterpolateGroup<Kind>(data, readable, position, delta, count, OffsetsOf(delta, count));
-    alignas(32) double values[GroupFrames];
-    _mm256_store_pd(values, group.low);
-    _mm256_store_pd(values + 4, group.high);
-    for (uint32_t j = 0; j < count; ++j) {
-        const double value = values[Slot(j)];
-        AddFrame(destination + 2 * (k + j), value * gains.Left(k + j), value * gains.Right(k + j));
-    }
+    float* frames = destination + 2 * k;
+    const int first = count < 4 ? static_cast<int>(count) : 4;
+    AddSomeOfFourFrames(frames, group.low, gains.LeftLow(k), gains.RightLow(k), first);
+    if (count > 4)
+        AddSomeOfFourFrames(frames + 8, group.high, gains.LeftHigh(k), gains.RightHigh(k),
+                            static_cast<int>(count) - 4);
 }
 
 // Groups of 8 with one kind of window, then the rest (fewer than 8) as a tail.
@@ -284,8 +290,9 @@ QOR_AVX2 void MixSteadyAvx2(const SteadyRun& run, float* destination, uint32_t f
 }
 
 QOR_AVX2 void MixTabledRamp(RampRun& run, float* destination, uint32_t frames) {
-    double left[MaxRampFrames];
-    double right[MaxRampFrames];
+    // A last, partial group reads the gains of a whole group.
+    double left[MaxRampFrames + GroupFrames] = {};
+    double right[MaxRampFrames + GroupFrames] = {};
     for (uint32_t k = 0; k < frames; ++k) {
         left[k] = run.leftGain;
         right[k] = run.rightGain;
