@@ -7,8 +7,8 @@
 // pair without a gather. The interpolated values are computed exactly in 64-bit integers;
 // every float of the destination is widened, added to its product and narrowed again, as
 // one frame at a time. The last frames of a run (fewer than a group) are interpolated as a
-// group whose surplus lanes repeat the last frame, and added with masked loads and stores. At steps
-// of two frames or more each frame's pair of values is gathered.
+// group whose surplus lanes repeat the last frame, and added with masked loads and stores.
+// At steps of two frames or more each frame's pair of values is gathered.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
@@ -38,7 +38,7 @@ uint64_t Magnitude(uint64_t delta) {
 // the even lanes hold frames 0, 2, 1, 3 and the odd ones 4, 6, 5, 7: the order in which four
 // frames' products of each side unpack into the destination's interleaved pairs. The
 // interpolated values come as two vectors of doubles in those two orders.
-
+//
 // The offsets k * delta of a group's frames as two vectors of 64-bit lanes, frames
 // (0, 4, 1, 5) and (2, 6, 3, 7). With count below 8 the frames from count on repeat frame
 // count - 1, so that they read nothing the group's real frames do not.
