@@ -168,26 +168,40 @@ struct SteadyGains {
     QOR_AVX2 __m256d RightHigh(uint32_t) const { return _mm256_set1_pd(right); }
 };
 
-// A ramp whose every addition is exact: the gain of frame k is first + k * step, computed
-// directly (k * step is exact too: k < 2^8 and a step has 24 significant bits).
+// A ramp whose every addition is exact: the gain of frame k is exactly first + k * step
+// (k * step is exact too: k < 2^8 and a step has 24 significant bits), and so is every sum
+// on the way to it. The lanes' gains of frames 0, 2, 1, 3 and 4, 6, 5, 7 are worked out
+// once; a group at frame k adds k * step to them.
 struct ExactRampGains {
     double leftFirst;
     double rightFirst;
     double leftStep;
     double rightStep;
+    __m256d leftLow;
+    __m256d leftHigh;
+    __m256d rightLow;
+    __m256d rightHigh;
 
-    QOR_AVX2 static __m256d At(double first, double step, uint32_t k, __m256d lanes) {
-        const __m256d frames = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(k)), lanes);
+    QOR_AVX2 ExactRampGains(double left, double right, double leftSteps, double rightSteps)
+        : leftFirst(left),
+          rightFirst(right),
+          leftStep(leftSteps),
+          rightStep(rightSteps),
+          leftLow(Lanes(left, leftSteps, _mm256_setr_pd(0, 2, 1, 3))),
+          leftHigh(Lanes(left, leftSteps, _mm256_setr_pd(4, 6, 5, 7))),
+          rightLow(Lanes(right, rightSteps, _mm256_setr_pd(0, 2, 1, 3))),
+          rightHigh(Lanes(right, rightSteps, _mm256_setr_pd(4, 6, 5, 7))) {}
+
+    QOR_AVX2 static __m256d Lanes(double first, double step, __m256d frames) {
         return _mm256_add_pd(_mm256_set1_pd(first), _mm256_mul_pd(frames, _mm256_set1_pd(step)));
     }
-    QOR_AVX2 static __m256d LowLanes() { return _mm256_setr_pd(0, 2, 1, 3); }
-    QOR_AVX2 static __m256d HighLanes() { return _mm256_setr_pd(4, 6, 5, 7); }
-    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return At(leftFirst, leftStep, k, LowLanes()); }
-    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return At(leftFirst, leftStep, k, HighLanes()); }
-    QOR_AVX2 __m256d RightLow(uint32_t k) const { return At(rightFirst, rightStep, k, LowLanes()); }
-    QOR_AVX2 __m256d RightHigh(uint32_t k) const {
-        return At(rightFirst, rightStep, k, HighLanes());
+    QOR_AVX2 static __m256d Moved(__m256d lanes, double step, uint32_t k) {
+        return _mm256_add_pd(lanes, _mm256_set1_pd(static_cast<double>(k) * step));
     }
+    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return Moved(leftLow, leftStep, k); }
+    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return Moved(leftHigh, leftStep, k); }
+    QOR_AVX2 __m256d RightLow(uint32_t k) const { return Moved(rightLow, rightStep, k); }
+    QOR_AVX2 __m256d RightHigh(uint32_t k) const { return Moved(rightHigh, rightStep, k); }
     double Left(uint32_t k) const { return leftFirst + static_cast<double>(k) * leftStep; }
     double Right(uint32_t k) const { return rightFirst + static_cast<double>(k) * rightStep; }
 };
