@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include "player/module/module.h"
@@ -49,6 +50,14 @@ struct LoadContext {
     template <typename T>
     T* Allocate(size_t count) {
         T* result = new (std::nothrow) T[count]();
+        if (result == nullptr) failure = LoadFailure::OutOfMemory;
+        return result;
+    }
+    // Pattern cells come from calloc: a large zeroed block is mapped fresh and its pages are
+    // touched only where cells are written, so patterns of many empty rows cost no time.
+    // Released with std::free.
+    Cell* AllocateCells(size_t count) {
+        auto* result = static_cast<Cell*>(std::calloc(count != 0 ? count : 1, sizeof(Cell)));
         if (result == nullptr) failure = LoadFailure::OutOfMemory;
         return result;
     }

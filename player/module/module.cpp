@@ -1,5 +1,7 @@
 #include "player/module/module.h"
 
+#include <cstdlib>
+
 namespace qor {
 
 const Instrument dummyInstrument{};
@@ -28,7 +30,7 @@ void ReleaseInstruments(Module& module) {
 
 void ReleasePatterns(Module& module) {
     if (module.patterns == nullptr) return;
-    for (int i = 0; i < module.patternSlotCount; ++i) delete[] module.patterns[i].cells;
+    for (int i = 0; i < module.patternSlotCount; ++i) std::free(module.patterns[i].cells);
     delete[] module.patterns;
     module.patterns = nullptr;
 }

@@ -115,7 +115,8 @@ extern Sample dummySample;
 // samplesPerTick = 110250 / bpm; nothing else changes.
 void SetTempo(Module& module, uint32_t bpm);
 
-// Frees everything the module owns and the record itself (allocated with new Module{}).
+// Frees everything the module owns and the record itself (allocated with new Module{};
+// pattern cells with std::calloc, everything else with new).
 // Accepts a partly built module.
 void ReleaseModule(Module* module);
 

@@ -65,7 +65,7 @@ void DecodeCells(LoadContext& context, Pattern& pattern, uint16_t storedRows,
 bool AllocateRows(LoadContext& context, Pattern& pattern, int32_t rows) {
     size_t cellCount = static_cast<size_t>(rows) * context.module.channelCount;
     if (!context.Declare(cellCount * sizeof(Cell))) return false;
-    pattern.cells = context.Allocate<Cell>(cellCount);
+    pattern.cells = context.AllocateCells(cellCount);
     if (pattern.cells == nullptr) return false;
     pattern.rowCount = rows;
     return true;

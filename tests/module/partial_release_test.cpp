@@ -2,6 +2,8 @@
 // so that ReleaseModule frees all of it (the sanitizer build reports any leak or double free).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/module/song_fixtures.h"
 
 namespace qor {
@@ -75,7 +77,7 @@ TEST(PartialRelease, ReleasesModulesOfEveryStage) {
     Module* patternsOnly = new Module{};
     patternsOnly->patternSlotCount = 3;
     patternsOnly->patterns = new Pattern[3]();
-    patternsOnly->patterns[1].cells = new Cell[8]();
+    patternsOnly->patterns[1].cells = static_cast<Cell*>(std::calloc(8, sizeof(Cell)));
     ReleaseModule(patternsOnly);
     Module* instrumentsOnly = new Module{};
     instrumentsOnly->instrumentCount = 2;

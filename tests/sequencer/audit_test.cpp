@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ ModulePtr SongThroughACellLessSlot() {
     ModulePtr module = LoadSong(song);
     if (module == nullptr) return module;
     Pattern& slot = module->patterns[1];
-    delete[] slot.cells;
+    std::free(slot.cells);
     slot.cells = nullptr;
     slot.rowCount = 0;
     return module;
