@@ -16,57 +16,11 @@
 #include "player/output/output_buffers.h"
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
+#include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(int descriptor) {
-    std::string text;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = ::read(descriptor, buffer, sizeof buffer)) > 0) text.append(buffer, got);
-    return text;
-}
-
-// Runs xmrender with the arguments; standard error goes to a file so that a large
-// standard output cannot block the child.
-ProgramRun RunRender(const std::vector<std::string>& arguments,
-                     const std::filesystem::path& folder) {
-    const std::string errorPath = (folder / "stderr.txt").string();
-    int pipeEnds[2];
-    EXPECT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        const int error = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(error, STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(XMRENDER_PATH, argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    ProgramRun run;
-    run.out = ReadAll(pipeEnds[0]);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream error(errorPath);
-    run.err.assign(std::istreambuf_iterator<char>(error), {});
-    std::filesystem::remove(errorPath);
-    return run;
-}
 
 // A short song that sounds from its first frame: a looped saw on two channels, panned
 // apart, with a second note in row 4.
