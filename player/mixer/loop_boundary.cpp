@@ -72,11 +72,14 @@ uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted) {
     const uint64_t position = PositionOf(voice);
     uint64_t distance = 0;
     if (voice.backwards == 0) {
-        // A position whose integer part lies beyond the loop end (only the mirror at a loop
-        // start of 0 leaves one, at -epsilon) runs to the sample's length instead.
-        const uint32_t loopEnd = LoopEndOf(sample);
-        const uint32_t end = voice.position > loopEnd ? sample.length : loopEnd;
-        distance = (uint64_t{end} << 32) - position;
+        // A position beyond the loop end runs to the sample's length instead. The mirror at
+        // a loop start of 0 leaves one (at -epsilon, whose integer part exceeds every end),
+        // and the voice then plays on past the loop end; when a call ends with its integer
+        // part exactly at the loop end, the next call goes on in the same way, so the output
+        // does not depend on where calls begin.
+        const uint64_t loopEnd = uint64_t{LoopEndOf(sample)} << 32;
+        const uint64_t end = position > loopEnd ? uint64_t{sample.length} << 32 : loopEnd;
+        distance = end - position;
     } else {
         distance = position - (uint64_t{sample.loopStart} << 32);
     }

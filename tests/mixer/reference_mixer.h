@@ -75,8 +75,11 @@ inline uint64_t FramesToBoundary(const Voice& voice, Notes& notes) {
     const uint32_t loopEnd = sample.loopStart + sample.loopLength;
     int64_t distance = 0;
     if (voice.backwards == 0) {
-        const uint32_t end = voice.position > loopEnd ? sample.length : loopEnd;
-        distance = static_cast<int64_t>((uint64_t{end} << 32) - p);
+        // Past the loop end (an integer part beyond it, or at it with a fraction) the
+        // sample's length takes the loop end's place.
+        const uint64_t end =
+            p > (uint64_t{loopEnd} << 32) ? uint64_t{sample.length} << 32 : uint64_t{loopEnd} << 32;
+        distance = static_cast<int64_t>(end - p);
     } else {
         distance = static_cast<int64_t>(p - (uint64_t{loopStart} << 32));
     }

@@ -514,6 +514,20 @@ TEST(ReferenceMixer, AForwardChunkShortOfALoopEndAt0WrapsBelow0AndBack) {
     EXPECT_EQ(reference::PositionOf(wrapped), Unit - Epsilon);
 }
 
+TEST(ReferenceMixer, AVoiceFreedFromAPingPongLoopAt0PlaysOnWhereverCallsBegin) {
+    // The mirror at a loop start of 0 leaves -epsilon, and the voice plays on past the loop
+    // end towards the sample's end; a call that begins with the position just past the
+    // loop end goes on the same way.
+    const auto owned = BuildSample(Rising(10, 1000, 1000), LoopPingPong, 0, 4);
+    Voice voice = SteadyVoice(owned->sample, Unit, Unit, 255, 0);
+    voice.backwards = 1;
+    const Mixed whole = MixChecked(voice, {12});
+    const Mixed split = MixChecked(voice, {6, 6});  // the floats of the second call
+    EXPECT_EQ(split.floats, std::vector<float>(whole.floats.begin() + 12, whole.floats.end()));
+    EXPECT_EQ(reference::PositionOf(split.voice), reference::PositionOf(whole.voice));
+    EXPECT_EQ(whole.floats[2 * 6], Added(0.0f, 6000 * Gain(255)));
+}
+
 TEST(ReferenceMixer, PanningExtremesAddToOneSideOnly) {
     const auto owned = BuildSample(Rising(100, -5000, 100), LoopForward, 0, 100);
     for (const bool left : {true, false}) {
