@@ -39,10 +39,11 @@ void MixBlock(Player& player, float* block) {
 
 }  // namespace
 
+// A NaN (which mixing never produces) gives -32768, as the four-at-a-time conversion does.
 int16_t ConvertSample(float value) {
     const float rounded = std::nearbyint(value);
     if (rounded >= 32767.0f) return 32767;
-    if (rounded <= -32768.0f) return -32768;
+    if (!(rounded > -32768.0f)) return -32768;
     return static_cast<int16_t>(rounded);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -157,6 +158,15 @@ TEST(ConvertBlock, ConvertsEveryFloatOfABlockAsConvertSampleDoes) {
     ConvertBlock(floats.data(), samples.data());
     for (int i = 0; i < BlockFloats; ++i)
         ASSERT_EQ(samples[i], ConvertSample(floats[i])) << i << ": " << floats[i];
+}
+
+TEST(ConvertBlock, ANotANumberGivesTheLowestSampleInBothConversions) {
+    std::vector<float> floats(BlockFloats, std::numeric_limits<float>::quiet_NaN());
+    std::vector<int16_t> samples(BlockFloats);
+    ConvertBlock(floats.data(), samples.data());
+    EXPECT_EQ(samples[0], -32768);
+    EXPECT_EQ(samples[BlockFloats - 1], -32768);
+    EXPECT_EQ(ConvertSample(std::numeric_limits<float>::quiet_NaN()), -32768);
 }
 
 }  // namespace
