@@ -5,21 +5,10 @@
 #include "player/output/output_buffers.h"
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/saw_instrument.h"
 
 namespace qor {
 namespace {
-
-XmInstrument SawInstrument() {
-    XmSample saw;
-    saw.sixteenBit = true;
-    for (int i = 0; i < 100; ++i) saw.frames.push_back(static_cast<int16_t>(i * 600 - 30000));
-    saw.loop = XmLoop::Forward;
-    saw.loopLength = 100;
-    XmInstrument instrument;
-    instrument.samples.push_back(saw);
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
-}
 
 XmCell Note(uint8_t note, uint8_t volume = 0, uint8_t effect = 0, uint8_t parameter = 0) {
     return XmCell{note, 1, volume, effect, parameter};
@@ -31,7 +20,7 @@ XmSong ToneSong(uint16_t bpm, uint16_t tempo) {
     XmSong song;
     song.bpm = bpm;
     song.tempo = tempo;
-    song.instruments.push_back(SawInstrument());
+    song.instruments.push_back(LoopedSawInstrument());
     XmPattern first;
     first.rowCount = 16;
     for (int row = 0; row < 16; ++row) {
@@ -53,7 +42,7 @@ XmSong BlockRowSong() {
     XmSong song;
     song.bpm = 249;
     song.tempo = 2;
-    song.instruments.push_back(SawInstrument());
+    song.instruments.push_back(LoopedSawInstrument());
     XmPattern first;
     first.rowCount = 4;
     first.Put(0, 0, Note(49));
@@ -68,7 +57,7 @@ XmSong BlockRowSong() {
 XmSong FullSong(uint16_t channelCount) {
     XmSong song;
     song.channelCount = channelCount;
-    song.instruments.push_back(SawInstrument());
+    song.instruments.push_back(LoopedSawInstrument());
     XmPattern pattern;
     for (int channel = 0; channel < channelCount; ++channel) {
         pattern.Put(0, channel, Note(static_cast<uint8_t>(25 + channel * 2), 0x20));

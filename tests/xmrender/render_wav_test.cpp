@@ -16,6 +16,7 @@
 #include "player/output/output_buffers.h"
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/saw_instrument.h"
 #include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -25,14 +26,6 @@ namespace {
 // A short song that sounds from its first frame: a looped saw on two channels, panned
 // apart, with a second note in row 4.
 XmSong SawSong() {
-    XmSample saw;
-    saw.sixteenBit = true;
-    for (int i = 0; i < 100; ++i) saw.frames.push_back(static_cast<int16_t>(i * 600 - 30000));
-    saw.loop = XmLoop::Forward;
-    saw.loopLength = 100;
-    XmInstrument instrument;
-    instrument.samples.push_back(saw);
-    instrument.sampleMap = UniformSampleMap(0);
     XmSong song;
     song.channelCount = 2;
     song.orders = {0};
@@ -42,7 +35,7 @@ XmSong SawSong() {
         .Put(0, 1, {56, 1, 0, 8, 0xE0})
         .Put(4, 0, {61, 1, 0, 0, 0});
     song.patterns.push_back(pattern);
-    song.instruments.push_back(instrument);
+    song.instruments.push_back(LoopedSawInstrument());
     return song;
 }
 
