@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <numeric>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/resources.h"
 #include "player/module/source_reader.h"
+#include "tests/support/test_folder.h"
 
 namespace qor {
 namespace {
@@ -180,20 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissingResourceTest,
 // Files.
 class FileReaderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("qor-reader-" + std::to_string(::getpid()) + "-" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
+    void SetUp() override { directory_ = FreshTestFolder("qor-reader"); }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::string path = (directory_ / name).string();
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
+        return WriteBytes(directory_ / name, bytes);
     }
 
     static ActiveReader Open(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/module/song_fixtures.h"
+#include "tests/support/test_folder.h"
 #include "tools/common/load_module.h"
 
 namespace qor {
@@ -21,19 +22,11 @@ namespace {
 
 class ToolLoadingTest : public testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("qor-tools-" + std::to_string(::getpid()) + "-" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
+    void SetUp() override { directory_ = FreshTestFolder("qor-tools"); }
     void TearDown() override { std::filesystem::remove_all(directory_); }
 
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::string path = (directory_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return WriteBytes(directory_ / name, bytes);
     }
 
     std::filesystem::path directory_;

@@ -17,6 +17,7 @@
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/saw_instrument.h"
+#include "tests/support/test_folder.h"
 #include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -78,14 +79,8 @@ std::vector<int16_t> SamplesOf(const std::string& wav) {
 class RenderWavTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qor-xmrender-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        song_ = (folder_ / "song.xm").string();
-        const std::vector<uint8_t> bytes = WriteXm(SawSong());
-        std::ofstream(song_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        folder_ = FreshTestFolder("qor-xmrender");
+        song_ = WriteBytes(folder_ / "song.xm", WriteXm(SawSong()));
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
 #include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -42,14 +42,8 @@ std::vector<std::string> Lines(const std::string& text) {
 class TraceTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qor-trace-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        song_ = (folder_ / "trace.xm").string();
-        const std::vector<uint8_t> bytes = WriteXm(TraceSong());
-        std::ofstream(song_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        folder_ = FreshTestFolder("qor-trace");
+        song_ = WriteBytes(folder_ / "trace.xm", WriteXm(TraceSong()));
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
