@@ -28,14 +28,6 @@ XmEnvelope Envelope(std::vector<XmEnvelopePoint> points, uint8_t type, uint8_t s
     return envelope;
 }
 
-XmSong InstrumentSong(const XmInstrument& instrument, const std::vector<XmCell>& rows) {
-    std::vector<XmPlacedCell> cells;
-    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
-    XmSong song = OnePatternSong(cells);
-    song.instruments = {instrument};
-    return song;
-}
-
 XmInstrument FallingEnvelope() {
     XmInstrument instrument = PlainInstrument();
     instrument.volumeEnvelope = Envelope({{0, 64}, {10, 0}}, EnvelopeOn);

@@ -24,11 +24,7 @@ int32_t Volume(const Channel& channel) {
 }
 
 XmSong RowsSong(const std::vector<XmCell>& rows, uint8_t volume = 32) {
-    std::vector<XmPlacedCell> cells;
-    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
-    XmSong song = OnePatternSong(cells);
-    song.instruments = {PlainInstrument(PlainSample(volume))};
-    return song;
+    return InstrumentSong(PlainInstrument(PlainSample(volume)), rows);
 }
 
 struct RetriggerCase {

@@ -73,6 +73,15 @@ inline XmSong OnePatternSong(std::vector<XmPlacedCell> cells, uint16_t speed = 6
     return song;
 }
 
+// Rows 0, 1, 2, ... of channel 0 hold the cells, played by the one instrument.
+inline XmSong InstrumentSong(const XmInstrument& instrument, const std::vector<XmCell>& rows) {
+    std::vector<XmPlacedCell> cells;
+    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
+    XmSong song = OnePatternSong(cells);
+    song.instruments = {instrument};
+    return song;
+}
+
 // Plays a loaded song from the start of play, one AdvanceTick per Tick.
 class SongRun {
 public:

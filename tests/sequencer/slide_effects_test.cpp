@@ -25,10 +25,7 @@ int32_t Panning(const Channel& channel) {
 
 // Rows 0, 1, 2, ... of channel 0 hold the cells; row 0 starts C-4 of a sample at volume 32.
 XmSong SlideSong(const std::vector<XmCell>& rows, uint16_t flags = 1) {
-    std::vector<XmPlacedCell> cells;
-    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
-    XmSong song = OnePatternSong(cells);
-    song.instruments = {PlainInstrument(PlainSample(32))};
+    XmSong song = InstrumentSong(PlainInstrument(PlainSample(32)), rows);
     song.flags = flags;
     return song;
 }

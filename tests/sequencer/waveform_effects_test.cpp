@@ -21,10 +21,7 @@ int32_t VolumeDelta(const Channel& channel) {
 }
 
 XmSong RowsSong(const std::vector<XmCell>& rows, uint16_t flags = 1, uint8_t volume = 32) {
-    std::vector<XmPlacedCell> cells;
-    for (size_t i = 0; i < rows.size(); ++i) cells.push_back({static_cast<int>(i), 0, rows[i]});
-    XmSong song = OnePatternSong(cells);
-    song.instruments = {PlainInstrument(PlainSample(volume))};
+    XmSong song = InstrumentSong(PlainInstrument(PlainSample(volume)), rows);
     song.flags = flags;
     return song;
 }
