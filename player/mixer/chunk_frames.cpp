@@ -79,16 +79,20 @@ constexpr uint64_t FrameZero = 0;
 
 }  // namespace
 
+void AdvanceSilentChunk(Voice& voice, uint32_t frames) {
+    SetPosition(voice, EndPosition(voice, PathOf(voice), frames));
+}
+
 void MixSteadyChunk(Voice& voice, const FrameKernels& kernels, float* destination,
                     uint32_t frames) {
-    const ChunkPath path = PathOf(voice);
     // At weight 0 on both sides every frame adds exactly nothing: a product of 0 leaves each
     // float as it is (the block starts at +0, and no sum of a float and a product is -0
     // unless both are), so only the position moves on.
     if (voice.leftTarget == 0 && voice.rightTarget == 0) {
-        SetPosition(voice, EndPosition(voice, path, frames));
+        AdvanceSilentChunk(voice, frames);
         return;
     }
+    const ChunkPath path = PathOf(voice);
     const ChunkSplit split = SplitOf(path, frames);
     const int16_t* data = voice.sample->data;
     const uint32_t readable = ReadableFrames(*voice.sample);

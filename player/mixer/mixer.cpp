@@ -10,15 +10,37 @@ namespace qor {
 
 namespace {
 
+// A voice at weight 0 on both sides with no ramp adds nothing for the rest of the call: only
+// its position moves on, chunk by chunk up to each loop boundary, as mixing would move it.
+// Nothing it does within the call changes its weights, so the ramp needs no planning again.
+void AdvanceSilentVoice(Voice& voice, uint32_t remaining) {
+    while (voice.sample != nullptr) {
+        const uint64_t toBoundary = FramesToBoundary(voice, remaining);
+        if (toBoundary > remaining) {
+            AdvanceSilentChunk(voice, remaining);
+            return;
+        }
+        const uint32_t frames = static_cast<uint32_t>(toBoundary);
+        AdvanceSilentChunk(voice, frames);
+        remaining -= frames;
+        HandleBoundary(voice);
+        if (remaining == 0) return;
+    }
+}
+
 // Mixes one voice in chunks: each ends at the loop boundary, at the end of a ramp, or at
 // the end of the call.
 void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uint32_t frameCount) {
     uint32_t remaining = frameCount;
     while (voice.sample != nullptr) {
+        const int32_t rampFrames = PlanRamp(voice);
+        if (rampFrames == 0 && voice.leftTarget == 0 && voice.rightTarget == 0) {
+            AdvanceSilentVoice(voice, remaining);
+            return;
+        }
         const uint64_t toBoundary = FramesToBoundary(voice, remaining);
         const bool atBoundary = toBoundary <= remaining;
         const uint32_t planned = atBoundary ? static_cast<uint32_t>(toBoundary) : remaining;
-        const int32_t rampFrames = PlanRamp(voice);
         uint32_t frames = planned;
         if (rampFrames > 0 && frames > static_cast<uint32_t>(rampFrames))
             frames = static_cast<uint32_t>(rampFrames);
