@@ -1,5 +1,6 @@
 #include "tests/output/playback_fixture.h"
 
+#include <cstring>
 #include <memory>
 
 #include "player/output/output_buffers.h"
@@ -91,6 +92,12 @@ OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount) {
     }
     FreeOutputBuffers(*player);
     return render;
+}
+
+std::vector<int16_t> AsSamples(const std::vector<uint8_t>& bytes) {
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
 }
 
 std::vector<int16_t> BlockOf(const int16_t* samples, int block) {

@@ -38,6 +38,9 @@ struct OfflineRender {
 // own, as PlayModule would stream them.
 OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount);
 
+// The bytes a device was given, read as 16-bit samples.
+std::vector<int16_t> AsSamples(const std::vector<uint8_t>& bytes);
+
 // Block `block` (0-based) of a run of blocks.
 std::vector<int16_t> BlockOf(const int16_t* samples, int block);
 

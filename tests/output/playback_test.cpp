@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -20,12 +19,6 @@ constexpr DeviceCall Open = DeviceCall::Open;
 constexpr DeviceCall Play = DeviceCall::Play;
 constexpr DeviceCall Stop = DeviceCall::Stop;
 constexpr DeviceCall Close = DeviceCall::Close;
-
-std::vector<int16_t> AsSamples(const std::vector<uint8_t>& bytes) {
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
 
 std::vector<int16_t> FirstBlocks(const OfflineRender& render, int blockCount) {
     return std::vector<int16_t>(render.samples.begin(),

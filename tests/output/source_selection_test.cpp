@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/resources.h"
@@ -26,12 +25,6 @@ TEST(SourceSelection, LowEightBitsOfTheFlagsPickTheReader) {
     for (const Case& c : cases) {
         EXPECT_EQ(&SelectReader(c.flags), c.reader) << std::hex << c.flags;
     }
-}
-
-std::vector<int16_t> AsSamples(const std::vector<uint8_t>& bytes) {
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
 }
 
 TEST_F(PlaybackTest, EveryKindOfSourcePlaysTheSameMusic) {
