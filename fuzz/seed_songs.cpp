@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "player/module/module.h"
+#include "tests/support/one_sample_instrument.h"
 
 namespace qor::fuzz {
 
@@ -77,28 +78,21 @@ XmEnvelope Envelope(std::vector<XmEnvelopePoint> points, uint8_t type, uint8_t s
     return envelope;
 }
 
-XmInstrument SimpleInstrument(XmSample sample) {
-    XmInstrument instrument;
-    instrument.samples.push_back(std::move(sample));
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
-}
-
 // Three instruments: a forward-looped 8-bit sample with envelopes, a ping-pong 16-bit one
 // with auto-vibrato, and an unlooped one.
 std::vector<XmInstrument> BasicInstruments() {
-    XmInstrument looped = SimpleInstrument(MakeSample(false, XmLoop::Forward, 256, 64, 128));
+    XmInstrument looped = OneSampleInstrument(MakeSample(false, XmLoop::Forward, 256, 64, 128));
     looped.volumeEnvelope =
         Envelope({{0, 64}, {10, 32}, {20, 48}, {40, 0}}, EnvelopeOn | EnvelopeSustain, 1, 0, 0);
     looped.panningEnvelope =
         Envelope({{0, 0}, {8, 64}, {16, 32}}, EnvelopeOn | EnvelopeLoop, 0, 0, 2);
     looped.fadeout = 512;
-    XmInstrument pingPong = SimpleInstrument(MakeSample(true, XmLoop::PingPong, 300, 100, 100));
+    XmInstrument pingPong = OneSampleInstrument(MakeSample(true, XmLoop::PingPong, 300, 100, 100));
     pingPong.vibratoType = 1;
     pingPong.vibratoSweep = 8;
     pingPong.vibratoDepth = 8;
     pingPong.vibratoRate = 16;
-    XmInstrument oneShot = SimpleInstrument(MakeSample(false, XmLoop::None, 500, 0, 0));
+    XmInstrument oneShot = OneSampleInstrument(MakeSample(false, XmLoop::None, 500, 0, 0));
     oneShot.samples[0].relativeNote = -12;
     oneShot.samples[0].finetune = -64;
     return {looped, pingPong, oneShot};
@@ -181,7 +175,7 @@ XmSong EnvelopeSong() {
     song.channelCount = 4;
     for (uint8_t vibrato = 0; vibrato < 4; ++vibrato) {
         XmInstrument instrument =
-            SimpleInstrument(MakeSample(vibrato % 2 == 0, XmLoop::Forward, 128, 0, 128));
+            OneSampleInstrument(MakeSample(vibrato % 2 == 0, XmLoop::Forward, 128, 0, 128));
         instrument.volumeEnvelope =
             Envelope({{0, 0}, {4, 64}, {8, 20}, {12, 50}, {30, 10}, {31, 64}},
                      EnvelopeOn | EnvelopeSustain | EnvelopeLoop, vibrato, 1, 3);
@@ -309,7 +303,7 @@ XmSong ManyInstrumentSong() {
     for (int i = 0; i < 128; ++i) {
         if (i % 9 == 0)
             song.instruments.push_back(
-                SimpleInstrument(MakeSample(i % 2 == 1, XmLoop::Forward, 64, 0, 64)));
+                OneSampleInstrument(MakeSample(i % 2 == 1, XmLoop::Forward, 64, 0, 64)));
         else
             song.instruments.emplace_back();
     }

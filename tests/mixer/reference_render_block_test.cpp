@@ -17,6 +17,7 @@
 #include "player/sequencer/tick_driver.h"
 #include "tests/mixer/reference_mixer.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -93,13 +94,6 @@ TEST(RenderBlockConversion, ConvertBlockAndConvertSampleConvertAsTheReference) {
 // ---------------------------------------------------------------------------------------
 // Whole blocks of a song.
 
-XmInstrument Instrument(XmSample sample) {
-    XmInstrument instrument;
-    instrument.samples.push_back(sample);
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
-}
-
 XmSample Noise(uint32_t frames, uint32_t seed, bool sixteenBit) {
     XmSample sample;
     sample.sixteenBit = sixteenBit;
@@ -136,8 +130,9 @@ std::vector<XmInstrument> SongInstruments() {
     low.loop = XmLoop::Forward;
     low.loopLength = 2000;
     low.relativeNote = -60;
-    return {Instrument(forward),      Instrument(pingPongAt0), Instrument(oneShot),
-            Instrument(oneFrameLoop), Instrument(high),        Instrument(low)};
+    return {OneSampleInstrument(forward), OneSampleInstrument(pingPongAt0),
+            OneSampleInstrument(oneShot), OneSampleInstrument(oneFrameLoop),
+            OneSampleInstrument(high),    OneSampleInstrument(low)};
 }
 
 // Six channels of quick notes (so that sounding voices move to their partner slots and

@@ -14,6 +14,7 @@
 #include "player/output/player_state.h"
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -33,9 +34,7 @@ XmSample WaveSample(bool sixteenBit, XmLoop loop, int frames) {
 }
 
 XmInstrument EnvelopedInstrument(XmSample sample) {
-    XmInstrument instrument;
-    instrument.samples.push_back(sample);
-    instrument.sampleMap = UniformSampleMap(0);
+    XmInstrument instrument = OneSampleInstrument(sample);
     instrument.volumeEnvelope.points = {{0, 64}, {4, 20}, {8, 48}, {16, 0}};
     instrument.volumeEnvelope.type = 1 | 2 | 4;
     instrument.volumeEnvelope.sustain = 2;

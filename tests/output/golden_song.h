@@ -7,16 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor::golden {
-
-inline XmInstrument Instrument(XmSample sample) {
-    XmInstrument instrument;
-    instrument.samples.push_back(sample);
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
-}
 
 inline XmSample Saw() {
     XmSample sample;
@@ -58,7 +52,8 @@ inline XmSong Song() {
     song.tempo = 6;
     song.bpm = 125;
     song.orders = {0, 1};
-    song.instruments = {Instrument(Saw()), Instrument(Triangle()), Instrument(Drum())};
+    song.instruments = {OneSampleInstrument(Saw()), OneSampleInstrument(Triangle()),
+                        OneSampleInstrument(Drum())};
     const uint8_t melody[] = {49, 53, 56, 61, 60, 56, 53, 51};
     XmPattern first;
     first.rowCount = 16;

@@ -13,6 +13,7 @@
 #include "player/output/output_buffers.h"
 #include "player/output/player_state.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -29,10 +30,7 @@ XmInstrument ConstantInstrument(int16_t value, uint8_t panning) {
     sample.loop = XmLoop::Forward;
     sample.loopLength = 64;
     sample.panning = panning;
-    XmInstrument instrument;
-    instrument.samples.push_back(sample);
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
+    return OneSampleInstrument(sample);
 }
 
 // One tick per row at BPM 134 (822 frames per tick). Instrument 1 sounds on the left only

@@ -12,6 +12,7 @@
 #include "player/sequencer/channel_state.h"
 #include "player/sequencer/tick_driver.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor::sequencer_test {
@@ -52,10 +53,7 @@ inline XmSample PlainSample(uint8_t volume = 64) {
 }
 
 inline XmInstrument PlainInstrument(XmSample sample = PlainSample()) {
-    XmInstrument instrument;
-    instrument.samples.push_back(std::move(sample));
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
+    return OneSampleInstrument(std::move(sample));
 }
 
 // One pattern of `rows` rows holding the given cells, played once at `speed`.

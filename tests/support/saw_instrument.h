@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -14,10 +15,7 @@ inline XmInstrument LoopedSawInstrument() {
     for (int i = 0; i < 100; ++i) saw.frames.push_back(static_cast<int16_t>(i * 600 - 30000));
     saw.loop = XmLoop::Forward;
     saw.loopLength = 100;
-    XmInstrument instrument;
-    instrument.samples.push_back(saw);
-    instrument.sampleMap = UniformSampleMap(0);
-    return instrument;
+    return OneSampleInstrument(saw);
 }
 
 }  // namespace qor
