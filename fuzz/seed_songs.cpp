@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 #include "player/module/module.h"
 #include "tests/support/one_sample_instrument.h"
+#include "tests/support/xm_envelope.h"
 
 namespace qor::fuzz {
 
@@ -65,17 +65,6 @@ XmSample MakeSample(bool sixteenBit, XmLoop loop, size_t frames, uint32_t loopSt
     sample.loopStart = loopStart;
     sample.loopLength = loopLength;
     return sample;
-}
-
-XmEnvelope Envelope(std::vector<XmEnvelopePoint> points, uint8_t type, uint8_t sustain,
-                    uint8_t loopStart, uint8_t loopEnd) {
-    XmEnvelope envelope;
-    envelope.points = std::move(points);
-    envelope.type = type;
-    envelope.sustain = sustain;
-    envelope.loopStart = loopStart;
-    envelope.loopEnd = loopEnd;
-    return envelope;
 }
 
 // Three instruments: a forward-looped 8-bit sample with envelopes, a ping-pong 16-bit one

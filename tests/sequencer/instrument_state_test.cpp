@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/sequencer/sequencer_fixture.h"
+#include "tests/support/xm_envelope.h"
 
 namespace qor {
 namespace {
@@ -15,17 +16,6 @@ using Values = std::vector<int32_t>;
 
 int32_t VolumeEnvelope(const Channel& channel) {
     return channel.volEnvOutput;
-}
-
-XmEnvelope Envelope(std::vector<XmEnvelopePoint> points, uint8_t type, uint8_t sustain = 0,
-                    uint8_t loopStart = 0, uint8_t loopEnd = 0) {
-    XmEnvelope envelope;
-    envelope.points = std::move(points);
-    envelope.type = type;
-    envelope.sustain = sustain;
-    envelope.loopStart = loopStart;
-    envelope.loopEnd = loopEnd;
-    return envelope;
 }
 
 XmInstrument FallingEnvelope() {
