@@ -261,11 +261,14 @@ QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t po
                             static_cast<int>(count) - 4);
 }
 
-// Groups of 8 with one kind of window, then the rest (fewer than 8) as a tail.
+// Groups of 8 with one kind of window, then the rest (fewer than 8) as a tail. The gains
+// are copied first: the destination's unaligned stores may alias any memory, so gains read
+// through the reference would be loaded again for every group.
 template <Window Kind, typename Gains>
 QOR_AVX2 inline void MixGroups(const int16_t* data, uint32_t readable, uint64_t position,
-                               uint64_t delta, const Gains& gains, float* destination,
+                               uint64_t delta, const Gains& sharedGains, float* destination,
                                uint32_t frames) {
+    const Gains gains = sharedGains;
     const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
     uint32_t k = 0;
     for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
