@@ -1,5 +1,5 @@
-// Files on disk for tests: a fresh folder of the running test's own, and writing bytes to
-// a file in it.
+// Files on disk for tests: a fresh folder of the running test's own, writing bytes to a
+// file in it and reading a file back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ inline std::string WriteBytes(const std::filesystem::path& path,
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path.string();
+}
+
+// The whole content of the file at path; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace qor

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,11 +83,6 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::string Slurp(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
     // The names in the folder besides the song.
     std::vector<std::string> Leftovers() {
         std::vector<std::string> names;
@@ -105,7 +99,7 @@ TEST_F(RenderWavTest, TheHeaderDescribes16BitStereoPcmAt44100Hz) {
     const std::string out = (folder_ / "out.wav").string();
     const ProgramRun run = RunRender({song_, "-o", out, "--frames", "1000"}, folder_);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string wav = Slurp(out);
+    const std::string wav = ReadText(out);
     ASSERT_EQ(wav.size(), 44u + 4000u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(Le32(wav, 4), 36u + 4000u);
@@ -136,7 +130,7 @@ TEST_P(RenderWavLength, WritesExactlyTheFramesAskedForAsThePlayerRendersThem) {
     arguments.insert(arguments.end(), GetParam().option.begin(), GetParam().option.end());
     const ProgramRun run = RunRender(arguments, folder_);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string wav = Slurp(out);
+    const std::string wav = ReadText(out);
     ASSERT_EQ(wav.size(), 44 + 4 * GetParam().frames);
     const std::vector<int16_t> samples = SamplesOf(wav);
     EXPECT_TRUE(samples == RenderInProcess(SawSong(), GetParam().frames));
@@ -155,7 +149,7 @@ TEST_F(RenderWavTest, ADashWritesTheSameFileToStandardOutput) {
     ASSERT_EQ(RunRender({song_, "-o", out, "--frames", "3000"}, folder_).status, 0);
     const ProgramRun run = RunRender({song_, "-o", "-", "--frames", "3000"}, folder_);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.out == Slurp(out));
+    EXPECT_TRUE(run.out == ReadText(out));
     EXPECT_EQ(run.err, "");
 }
 
