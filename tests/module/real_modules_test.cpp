@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/module/module_invariants.h"
 #include "tests/module/song_fixtures.h"
+#include "tests/support/test_folder.h"
 #include "tools/common/load_module.h"
 
 namespace qor {
@@ -39,11 +38,6 @@ std::vector<std::filesystem::path> InstalledModules() {
     return found;
 }
 
-std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(RealModules, EveryInstalledModuleLoadsThroughTheFileReader) {
     std::vector<std::filesystem::path> modules = InstalledModules();
     if (modules.empty()) GTEST_SKIP() << "no XM module of a game-data package is installed";
@@ -65,7 +59,7 @@ TEST(RealModules, FirstHalfOfEveryInstalledModuleLoads) {
     if (modules.empty()) GTEST_SKIP() << "no XM module of a game-data package is installed";
     for (const auto& path : modules) {
         SCOPED_TRACE(path.string());
-        std::vector<uint8_t> bytes = ReadAll(path);
+        std::vector<uint8_t> bytes = ReadBytes(path);
         bytes.resize(bytes.size() / 2);
         LoadAttempt attempt = AttemptLoad(bytes);
         ASSERT_TRUE(attempt.loaded) << DescribeLoadFailure(attempt.report.failure);

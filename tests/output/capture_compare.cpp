@@ -1,8 +1,7 @@
 #include "tests/output/capture_compare.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 
 namespace qor {
 namespace {
@@ -13,11 +12,6 @@ uint64_t FirstSound(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
 
 CaptureMatch MatchCapture(const std::vector<uint8_t>& capture, const std::vector<uint8_t>& render) {
     CaptureMatch match;

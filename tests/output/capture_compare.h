@@ -3,12 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace qor {
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 struct CaptureMatch {
     bool aligned = false;        // the first sound of both lines up on a frame boundary

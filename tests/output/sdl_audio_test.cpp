@@ -13,6 +13,7 @@
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
 #include "tests/output/temp_file.h"
+#include "tests/support/test_folder.h"
 
 namespace qor {
 namespace {
@@ -66,7 +67,7 @@ TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
     EXPECT_EQ(device.BytesPlayed(), played) << "the device went on after Stop";
     device.Close();
 
-    const std::vector<uint8_t> written = ReadWholeFile(capture);
+    const std::vector<uint8_t> written = ReadBytes(capture);
     std::vector<uint8_t> expected;
     for (uint32_t i = 0; i < played; ++i) expected.push_back(buffer[i % buffer.size()]);
     const CaptureMatch match = MatchCapture(written, expected);
@@ -98,7 +99,7 @@ TEST(SdlPlayback, DiskDriverCapturesExactlyTheOfflineRender) {
     }));
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
 
-    const CaptureMatch match = MatchCapture(ReadWholeFile(capture), expected);
+    const CaptureMatch match = MatchCapture(ReadBytes(capture), expected);
     EXPECT_TRUE(match.aligned);
     EXPECT_GE(match.matchingBytes, status.bytesPlayed);
     std::remove(capture.c_str());

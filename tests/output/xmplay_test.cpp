@@ -17,6 +17,7 @@
 #include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
+#include "tests/support/test_folder.h"
 
 extern char** environ;
 
@@ -25,11 +26,6 @@ namespace {
 
 constexpr uint64_t BytesPerSecond = 44100 * 4;
 constexpr auto HangLimit = std::chrono::seconds(60);
-
-std::string ReadText(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // xmplay with the given arguments and SDL audio settings; standard input from /dev/null,
 // standard output and error into files.
@@ -144,7 +140,7 @@ uint64_t SoundingBytes(const std::vector<uint8_t>& capture) {
 // Waits until the capture holds at least bytes bytes from its first sound on.
 bool WaitForCapture(const std::string& path, uint64_t bytes) {
     const auto limit = std::chrono::steady_clock::now() + HangLimit;
-    while (SoundingBytes(ReadWholeFile(path)) < bytes) {
+    while (SoundingBytes(ReadBytes(path)) < bytes) {
         if (std::chrono::steady_clock::now() > limit) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -190,7 +186,7 @@ TEST(XmplayTool, PlaysWithoutATerminalUntilAStopSignalAndPrintsNothing) {
         EXPECT_EQ(run.Err().find("xmplay:"), std::string::npos) << run.Err();
 
         // What was played is the song from its start, then the silence of the stop.
-        const std::vector<uint8_t> captured = ReadWholeFile(capture);
+        const std::vector<uint8_t> captured = ReadBytes(capture);
         const CaptureMatch match = MatchCapture(captured, expected);
         ASSERT_TRUE(match.aligned);
         EXPECT_GE(match.matchingBytes, stop.matchingBytes);
