@@ -48,8 +48,11 @@ int32_t AutoVibratoWave(uint8_t type, int32_t phase) {
 // The depth grows from 0 to full over the instrument's sweep ticks, using the counter as it
 // stood before this tick; the frequency is recomputed on every tick whatever the waveform.
 void ApplyAutoVibrato(Channel& channel, const Instrument& instrument) {
-    int32_t depth =
-        AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPhase) * instrument.vibratoDepth;
+    // At depth 0 every wave value gives 0: the sine need not be computed.
+    int32_t depth = instrument.vibratoDepth == 0
+                        ? 0
+                        : AutoVibratoWave(instrument.vibratoType, channel.autoVibratoPhase) *
+                              instrument.vibratoDepth;
     if (instrument.vibratoSweep != 0) {
         depth = depth * channel.autoVibratoSweep / instrument.vibratoSweep;
     }
