@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,14 @@ int64_t PlainPeriod(int64_t k) {
     return static_cast<int64_t>(std::nearbyint(std::min(exact, limit)));
 }
 
+// value * 2^exponent. Where both 2^exponent and the product are normal doubles (value is
+// 2^remainder, between 0.7 and 1.5) the product is exact, as ldexp's result is; elsewhere
+// ldexp rounds a result beyond the normal range.
+double ScaleByPowerOfTwo(double value, int exponent) {
+    if (exponent < -1021 || exponent > 1022) return std::ldexp(value, exponent);
+    return value * std::bit_cast<double>(static_cast<uint64_t>(exponent + 1023) << 52);
+}
+
 }  // namespace
 
 // The product with 1/12 is exact in double precision (a float times a float), and the split
@@ -31,7 +40,7 @@ float ScaledExp2(float x) {
         std::fmax(static_cast<double>(x) * static_cast<double>(OneTwelfth), -ExponentLimit),
         ExponentLimit);
     const double whole = std::nearbyint(exponent);
-    const double power = std::ldexp(std::exp2(exponent - whole), static_cast<int>(whole));
+    const double power = ScaleByPowerOfTwo(std::exp2(exponent - whole), static_cast<int>(whole));
     return static_cast<float>(power * 13.375);
 }
 
