@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/module/song_fixtures.h"
+#include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
 #include "tools/common/load_module.h"
 
@@ -123,32 +123,17 @@ TEST(ToolLoading, ResourceMissingFromTheProgramIsNamed) {
     EXPECT_EQ(origin.Name(), "resource 999");
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class XmrenderInfoTest : public ToolLoadingTest {
 protected:
-    ToolRun Xmrender(const std::string& arguments) {
-        std::string out = (directory_ / "stdout").string();
-        std::string err = (directory_ / "stderr").string();
-        std::string command =
-            std::string("'") + XMRENDER_PATH + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
-        ToolRun run;
-        int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadText(out);
-        run.err = ReadText(err);
-        return run;
+    ProgramRun Xmrender(const std::vector<std::string>& arguments) {
+        return RunRender(arguments, directory_);
     }
 };
 
 TEST_F(XmrenderInfoTest, PrintsOneLinePerProperty) {
     std::string path = Write("song.xm", WriteXm(InfoSong()));
-    ToolRun run = Xmrender("--info '" + path + "'");
-    EXPECT_EQ(run.exitCode, 0);
+    ProgramRun run = Xmrender({"--info", path});
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "channels: 12\n"
@@ -170,8 +155,8 @@ TEST_F(XmrenderInfoTest, ShowsWhatItKeptOfAnOverWideCutModule) {
     song.flags = 1;
     std::vector<uint8_t> bytes = WriteXm(song);
     bytes.resize(bytes.size() - 50);
-    ToolRun run = Xmrender("--info '" + Write("wide.xm", bytes) + "'");
-    EXPECT_EQ(run.exitCode, 0);
+    ProgramRun run = Xmrender({"--info", Write("wide.xm", bytes)});
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("channels: 32\nstored channels: 40\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("frequency table: linear\n"), std::string::npos);
     EXPECT_NE(run.out.find("complete: no, the file ends early\n"), std::string::npos);
@@ -181,24 +166,26 @@ TEST_F(XmrenderInfoTest, RefusalIsOneLineOnStandardError) {
     XmSong song = InfoSong();
     song.bpm = 0;
     std::string path = Write("nobpm.xm", WriteXm(song));
-    ToolRun run = Xmrender("--info '" + path + "'");
-    EXPECT_EQ(run.exitCode, 1);
+    ProgramRun run = Xmrender({"--info", path});
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "xmrender: " + path + ": the default BPM is 0 or negative\n");
     std::string missing = (directory_ / "absent.xm").string();
-    run = Xmrender("--info '" + missing + "'");
-    EXPECT_EQ(run.exitCode, 1);
+    run = Xmrender({"--info", missing});
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "xmrender: " + missing + ": No such file or directory\n");
 }
 
 TEST_F(XmrenderInfoTest, WrongArgumentsGiveUsageAndExitCode2) {
-    for (const char* arguments : {"", "--info", "--info a.xm b.xm", "--info --bogus a.xm"}) {
-        ToolRun run = Xmrender(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_EQ(run.err.rfind("usage: xmrender", 0), 0u) << arguments;
+    const std::vector<std::string> wrong[] = {
+        {}, {"--info"}, {"--info", "a.xm", "b.xm"}, {"--info", "--bogus", "a.xm"}};
+    for (const std::vector<std::string>& arguments : wrong) {
+        ProgramRun run = Xmrender(arguments);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.err.rfind("usage: xmrender", 0), 0u) << testing::PrintToString(arguments);
     }
-    ToolRun help = Xmrender("--help");
-    EXPECT_EQ(help.exitCode, 0);
+    ProgramRun help = Xmrender({"--help"});
+    EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: xmrender", 0), 0u);
 }
 

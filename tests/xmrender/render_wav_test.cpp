@@ -15,9 +15,9 @@
 #include "player/output/output_buffers.h"
 #include "player/output/render_block.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/run_xmrender.h"
 #include "tests/support/saw_instrument.h"
 #include "tests/support/test_folder.h"
-#include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {

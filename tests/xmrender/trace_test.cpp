@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
-#include "tests/xmrender/run_xmrender.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {

@@ -1,4 +1,5 @@
-// Runs the built xmrender with arguments and collects its exit code and output.
+// Runs the built xmrender (XMRENDER_PATH, defined by the test executables that use it) with
+// arguments and collects its exit code and output.
 #pragma once
 
 #include <fcntl.h>
