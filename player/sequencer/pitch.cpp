@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "player/sequencer/clamped_number.h"
 #include "player/sequencer/voice_update.h"
 
 namespace qor {
@@ -36,9 +37,8 @@ double ScaleByPowerOfTwo(double value, int exponent) {
 // into an integer power and a remainder in -0.5..0.5 is exact too, so the only roundings are
 // those of 2^remainder, of the product with 13.375 and of the final conversion to float.
 float ScaledExp2(float x) {
-    const double exponent = std::fmin(
-        std::fmax(static_cast<double>(x) * static_cast<double>(OneTwelfth), -ExponentLimit),
-        ExponentLimit);
+    const double exponent = ClampedNumber(static_cast<double>(x) * static_cast<double>(OneTwelfth),
+                                          -ExponentLimit, ExponentLimit);
     const double whole = std::nearbyint(exponent);
     const double power = ScaleByPowerOfTwo(std::exp2(exponent - whole), static_cast<int>(whole));
     return static_cast<float>(power * 13.375);

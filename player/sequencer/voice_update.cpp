@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "player/sequencer/clamped_number.h"
+
 namespace qor {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr double VolumeScale = 255.0 / 34359738368.0;
 int32_t NearestInt32(double value) {
     const double low = std::numeric_limits<int32_t>::min();
     const double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::nearbyint(std::fmin(std::fmax(value, low), high)));
+    return static_cast<int32_t>(std::nearbyint(ClampedNumber(value, low, high)));
 }
 
 int32_t PartnerSlot(int32_t slot) {
