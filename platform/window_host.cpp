@@ -11,6 +11,9 @@
 namespace qor {
 namespace {
 
+constexpr int VideoAttempts = 3;
+constexpr Uint32 VideoRetryMilliseconds = 200;
+
 SDL_HitTestResult SDLCALL DragFromAnywhere(SDL_Window*, const SDL_Point*, void*) {
     return SDL_HITTEST_DRAGGABLE;
 }
@@ -51,6 +54,20 @@ bool WaitForEvent(const WindowHost& host, SDL_Event& event) {
     return SDL_WaitEventTimeout(&event, wait) != 0;
 }
 
+// Starts the video subsystem on a driver that shows windows. A display connection that
+// fails now and then (a busy display server) is tried again a few times.
+bool StartWindowVideo() {
+    for (int attempt = 0; attempt < VideoAttempts; ++attempt) {
+        if (attempt > 0) SDL_Delay(VideoRetryMilliseconds);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+        if (ShowsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER)))
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display to show the window on");
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
@@ -58,12 +75,7 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
     // The window system's own image transfer presents the canvas; a 3-D context for a
     // 656 x 410 picture would only cost time where it is rendered in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!ShowsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("no display to show the window on");
-        return false;
-    }
+    if (!StartWindowVideo()) return false;
     const int position = style.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     host = {};
     host.window = SDL_CreateWindow(title, position, position, width, height, WindowFlags(style));
