@@ -2,18 +2,12 @@
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_messagebox.h>
-#include <SDL2/SDL_timer.h>
 
 #include <cstdio>
 
+#include "platform/display_retry.h"
+
 namespace qor {
-
-namespace {
-
-constexpr int MessageBoxAttempts = 3;
-constexpr Uint32 MessageBoxRetryMilliseconds = 200;
-
-}  // namespace
 
 std::string MessageBoxLines(std::string_view text) {
     std::string lines;
@@ -37,13 +31,10 @@ void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* te
     const std::string lines = MessageBoxLines(text);
     SDL_Window* window = owner != nullptr ? owner->window : nullptr;
     // Showing a box without a window runs it in a child process that opens its own display
-    // connection; on a busy display that can fail now and then, so it is tried a few times.
-    int result = -1;
-    for (int attempt = 0; attempt < MessageBoxAttempts && result != 0; ++attempt) {
-        if (attempt > 0) SDL_Delay(MessageBoxRetryMilliseconds);
-        result = SDL_ShowSimpleMessageBox(flags, caption, lines.c_str(), window);
-    }
-    if (result != 0) {
+    // connection.
+    const bool shown = RetryOnDisplay(
+        [&] { return SDL_ShowSimpleMessageBox(flags, caption, lines.c_str(), window) == 0; });
+    if (!shown) {
         // No box could be shown (no display, no font for it): the message still reaches the
         // user.
         std::fprintf(stderr, "%s: %s (no message box: %s)\n", caption, lines.c_str(),

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/display_retry.h"
 #include "platform/key_codes.h"
 #include "platform/video_driver.h"
 
 namespace qor {
 namespace {
-
-constexpr int VideoAttempts = 3;
-constexpr Uint32 VideoRetryMilliseconds = 200;
 
 SDL_HitTestResult SDLCALL DragFromAnywhere(SDL_Window*, const SDL_Point*, void*) {
     return SDL_HITTEST_DRAGGABLE;
@@ -54,18 +52,16 @@ bool WaitForEvent(const WindowHost& host, SDL_Event& event) {
     return SDL_WaitEventTimeout(&event, wait) != 0;
 }
 
-// Starts the video subsystem on a driver that shows windows. A display connection that
-// fails now and then (a busy display server) is tried again a few times.
+// Starts the video subsystem on a driver that shows windows.
 bool StartWindowVideo() {
-    for (int attempt = 0; attempt < VideoAttempts; ++attempt) {
-        if (attempt > 0) SDL_Delay(VideoRetryMilliseconds);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+    return RetryOnDisplay([] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         if (ShowsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER)))
             return true;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetError("no display to show the window on");
-    }
-    return false;
+        return false;
+    });
 }
 
 }  // namespace
