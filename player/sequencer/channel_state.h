@@ -97,6 +97,12 @@ struct Channel {
     uint8_t fineVolumeSlideMemory;
     uint8_t finePortaUpMemory;
     uint8_t finePortaDownMemory;
+    // The last linear pitch turned into a frequency, and that frequency, while
+    // linearPitchKnown is 1: auto-vibrato asks for the frequency on every tick, mostly of
+    // the same pitch.
+    int64_t lastLinearPitch;
+    int32_t lastLinearFrequency;
+    uint8_t linearPitchKnown;
 };
 
 // The channel table and the voice pool of one player. Channel k starts on voice k; its

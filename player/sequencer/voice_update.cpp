@@ -93,14 +93,26 @@ int32_t LinearFrequency(int64_t pitch) {
     return NearestInt32(frequency);
 }
 
+// The frequency depends on the pitch alone, so the channel's last one is reused while the
+// pitch stays the same.
+int32_t ChannelLinearFrequency(Channel& channel, int64_t pitch) {
+    if (channel.linearPitchKnown == 0 || channel.lastLinearPitch != pitch) {
+        channel.lastLinearPitch = pitch;
+        channel.lastLinearFrequency = LinearFrequency(pitch);
+        channel.linearPitchKnown = 1;
+    }
+    return channel.lastLinearFrequency;
+}
+
 // periodSum is never 0 here.
 int32_t AmigaFrequency(int64_t periodSum) {
     return static_cast<int32_t>(AmigaClock / periodSum);
 }
 
-int32_t ChannelFrequency(const Channel& channel, const Module& module) {
+int32_t ChannelFrequency(Channel& channel, const Module& module) {
     if (module.flags & ModuleLinearFrequencies) {
-        return LinearFrequency(LinearBasePeriod - channel.period + channel.periodDelta);
+        return ChannelLinearFrequency(channel,
+                                      LinearBasePeriod - channel.period + channel.periodDelta);
     }
     return AmigaFrequency(int64_t{channel.period} + channel.periodDelta);
 }
