@@ -59,7 +59,7 @@ void FileOpen(ReaderState& state, uintptr_t source) {
     int fd = OpenLockedFile(reinterpret_cast<const char*>(source), size);
     if (fd < 0) return;
     state.sourceHandle = fd;
-    auto* bytes = new (std::nothrow) uint8_t[size > 0 ? size : 1]();
+    auto* bytes = new (std::nothrow) uint8_t[size > 0 ? size : 1];
     if (bytes == nullptr) return;
     state.sourceData = bytes;
     state.sourceSize = ReadWhole(fd, bytes, size);

@@ -30,20 +30,50 @@ void NormaliseCell(Cell& cell) {
     if (cell.instrument > HighestInstrument) cell.instrument = 0;
 }
 
-// One cell in either form; false when the source ended inside it.
-bool ReadCell(LoadContext& context, Cell& cell) {
-    uint8_t first = 0;
-    if (!context.Read(&first, 1)) return false;
-    if ((first & MaskFlag) == 0) {
-        uint8_t tail[4] = {};
-        if (!context.Read(tail, 4)) return false;
-        cell = {first, tail[0], tail[1], tail[2], tail[3]};
-    } else {
-        uint8_t fields[5] = {};
-        for (int i = 0; i < 5; ++i)
-            if ((first & (1 << i)) != 0 && !context.Read(&fields[i], 1)) return false;
-        cell = {fields[0], fields[1], fields[2], fields[3], fields[4]};
+// The bytes of a pattern's cells, read from the source in blocks so that a cell costs no
+// call to the reader; the bytes read ahead and not used are given back at the end, and
+// running out of bytes ends the source, as reading them one by one would.
+class CellBytes {
+public:
+    explicit CellBytes(LoadContext& context) : context_(context) {}
+    CellBytes(const CellBytes&) = delete;
+    CellBytes& operator=(const CellBytes&) = delete;
+    ~CellBytes() { context_.Seek(-static_cast<int64_t>(size_ - next_), SeekFromCurrent); }
+
+    bool Take(uint8_t& byte) {
+        if (next_ == size_ && !Refill()) return false;
+        byte = buffer_[next_++];
+        return true;
     }
+
+private:
+    bool Refill() {
+        size_ = context_.reader.Read(buffer_, sizeof buffer_);
+        next_ = 0;
+        if (size_ == 0) context_.sourceEnded = true;
+        return size_ != 0;
+    }
+
+    LoadContext& context_;
+    uint8_t buffer_[4096];
+    uint32_t size_ = 0;
+    uint32_t next_ = 0;
+};
+
+// One cell in either form; false when the source ended inside it.
+bool ReadCell(CellBytes& bytes, Cell& cell) {
+    uint8_t first = 0;
+    if (!bytes.Take(first)) return false;
+    uint8_t fields[5] = {};
+    if ((first & MaskFlag) == 0) {
+        fields[0] = first;
+        for (int i = 1; i < 5; ++i)
+            if (!bytes.Take(fields[i])) return false;
+    } else {
+        for (int i = 0; i < 5; ++i)
+            if ((first & (1 << i)) != 0 && !bytes.Take(fields[i])) return false;
+    }
+    cell = {fields[0], fields[1], fields[2], fields[3], fields[4]};
     NormaliseCell(cell);
     return true;
 }
@@ -53,10 +83,11 @@ bool ReadCell(LoadContext& context, Cell& cell) {
 void DecodeCells(LoadContext& context, Pattern& pattern, uint16_t storedRows,
                  uint16_t storedChannels) {
     const int kept = context.module.channelCount;
+    CellBytes bytes(context);
     for (int row = 0; row < storedRows; ++row) {
         for (int channel = 0; channel < storedChannels; ++channel) {
             Cell cell{};
-            if (!ReadCell(context, cell)) return;
+            if (!ReadCell(bytes, cell)) return;
             if (channel < kept) pattern.cells[row * kept + channel] = cell;
         }
     }

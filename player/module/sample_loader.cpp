@@ -1,7 +1,7 @@
 // Sample headers and sample data: loops normalised to the sample, data delta-decoded into
 // 16-bit frames followed by the guard frame and zeros.
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "player/module/load_context.h"
 
@@ -12,7 +12,6 @@ namespace {
 constexpr uint8_t TypeForwardLoop = 0x01;
 constexpr uint8_t TypePingPongLoop = 0x02;
 constexpr uint8_t TypeSixteenBit = 0x10;
-constexpr uint32_t ReadChunkBytes = 32768;
 
 struct SampleHeader {
     Sample sample{};
@@ -62,41 +61,51 @@ bool ReadSampleHeader(LoadContext& context, SampleHeader& header) {
     return true;
 }
 
-// Frames decoded so far, in an array that grows with the data that really arrives.
-struct FrameStore {
-    int16_t* frames = nullptr;
-    uint32_t capacity = 0;  // frames, not counting the frames after them
-    uint32_t count = 0;
-};
-
-bool Resize(LoadContext& context, FrameStore& store, uint32_t capacity) {
-    int16_t* frames = context.Allocate<int16_t>(size_t{capacity} + SampleGuardFrames);
-    if (frames == nullptr) return false;
-    if (store.count != 0) std::memcpy(frames, store.frames, store.count * sizeof(int16_t));
-    delete[] store.frames;
-    store.frames = frames;
-    store.capacity = capacity;
-    return true;
+// The frames of a sample's data that the source still holds: at most length, never more
+// than its bytes left can make, so that a header claiming more data than the file has costs
+// no memory.
+uint32_t ArrivingFrames(const LoadContext& context, uint32_t length, uint32_t frameBytes) {
+    return std::min(length, context.reader.BytesLeft() / frameBytes);
 }
 
-// Reads the data of `length` frames in chunks; stops where the source ends.
-bool ReadFrames(LoadContext& context, FrameStore& store, uint32_t length, uint32_t frameBytes) {
-    uint8_t chunk[ReadChunkBytes];
+// The delta-coded frames, added up in place: frame k is the sum of the first k + 1 stored
+// values, modulo 2^16. 8-bit values are the high byte of their frame; they are read into
+// the second half of the array, which the frames overwrite only after reading it.
+void DecodeFrames(int16_t* frames, uint32_t count, uint32_t frameBytes) {
+    auto* bytes = reinterpret_cast<uint8_t*>(frames);
     uint16_t sum = 0;
-    while (store.count < length && !context.sourceEnded) {
-        uint32_t wanted = std::min(length - store.count, ReadChunkBytes / frameBytes);
-        if (store.count + wanted > store.capacity &&
-            !Resize(context, store,
-                    std::min(length, std::max(store.count + wanted, store.capacity * 2))))
-            return false;
-        uint32_t delivered = context.reader.Read(chunk, wanted * frameBytes) / frameBytes;
-        if (delivered < wanted) context.sourceEnded = true;
-        for (uint32_t k = 0; k < delivered; ++k) {
-            uint16_t delta =
-                frameBytes == 1 ? static_cast<uint16_t>(chunk[k] << 8) : Le16(chunk + 2 * k);
-            sum = static_cast<uint16_t>(sum + delta);
-            store.frames[store.count++] = static_cast<int16_t>(sum);
+    if (frameBytes == 1) {
+        const uint8_t* stored = bytes + count;
+        for (uint32_t k = 0; k < count; ++k) {
+            sum = static_cast<uint16_t>(sum + (stored[k] << 8));
+            frames[k] = static_cast<int16_t>(sum);
         }
+        return;
+    }
+    for (uint32_t k = 0; k < count; ++k) {
+        sum = static_cast<uint16_t>(sum + Le16(bytes + 2 * k));
+        frames[k] = static_cast<int16_t>(sum);
+    }
+}
+
+// Reads the frames of the sample's data that arrive into an array of exactly their number
+// and the guard frames after them (zero until the guard is written), and sets count to
+// their number; false when the array cannot be had. Data cut short ends the source: the
+// bytes of a last, incomplete frame are consumed too.
+bool ReadArrivedFrames(LoadContext& context, Sample& sample, int16_t*& frames, uint32_t& count) {
+    const uint32_t frameBytes = sample.bits / 8u;
+    count = ArrivingFrames(context, sample.length, frameBytes);
+    if (count != 0) {
+        frames = new (std::nothrow) int16_t[size_t{count} + SampleGuardFrames];
+        if (frames == nullptr) return context.Fail(LoadFailure::OutOfMemory);
+        std::fill(frames + count, frames + count + SampleGuardFrames, int16_t{0});
+        auto* bytes = reinterpret_cast<uint8_t*>(frames);
+        context.reader.Read(frameBytes == 1 ? bytes + count : bytes, count * frameBytes);
+        DecodeFrames(frames, count, frameBytes);
+    }
+    if (count < sample.length) {
+        context.sourceEnded = true;
+        context.Seek(context.reader.BytesLeft(), SeekFromCurrent);
     }
     return true;
 }
@@ -107,35 +116,21 @@ void WriteGuardFrame(Sample& sample) {
     if (sample.loopMode == LoopForward) sample.data[end] = sample.data[sample.loopStart];
 }
 
-// Reads the frames of the sample's data that arrive, into an array of exactly their number
-// (and the frames after them).
-bool ReadArrivedFrames(LoadContext& context, Sample& sample, FrameStore& store) {
-    uint32_t frameBytes = sample.bits / 8u;
-    uint32_t firstCapacity = std::min(sample.length, ReadChunkBytes / frameBytes);
-    if (!Resize(context, store, firstCapacity) ||
-        !ReadFrames(context, store, sample.length, frameBytes))
-        return false;
-    if (store.count != 0 && store.count < store.capacity && !Resize(context, store, store.count))
-        return false;
-    return true;
-}
-
 // The whole stored byte length is consumed, also the odd last byte of 16-bit data.
 bool ReadSampleData(LoadContext& context, Sample& sample, uint32_t storedBytes) {
-    FrameStore store;
-    if (sample.length != 0 && !context.sourceEnded) {
-        bool read = ReadArrivedFrames(context, sample, store);
-        sample.data = store.count != 0 ? store.frames : nullptr;
-        if (sample.data == nullptr) delete[] store.frames;
-        if (!read) return false;
-    }
+    int16_t* frames = nullptr;
+    uint32_t count = 0;
+    if (sample.length != 0 && !context.sourceEnded &&
+        !ReadArrivedFrames(context, sample, frames, count))
+        return false;
+    sample.data = frames;
     uint32_t frameBytes = sample.bits / 8u;
-    if (store.count == sample.length && storedBytes > sample.length * frameBytes) {
+    if (count == sample.length && storedBytes > sample.length * frameBytes) {
         uint8_t oddByte = 0;
         context.Read(&oddByte, 1);
     }
-    if (store.count < sample.length) {
-        sample.length = store.count;
+    if (count < sample.length) {
+        sample.length = count;
         NormaliseLoop(sample);
     }
     if (sample.data != nullptr) {

@@ -36,6 +36,13 @@ struct ActiveReader {
         return operations.read(state, destination, count);
     }
     int32_t Seek(int32_t offset, int32_t mode) { return operations.seek(state, offset, mode); }
+    // The bytes reads from the current position can still deliver. Every reader serves its
+    // source from sourceData (the file reader reads the whole file at open), so this is
+    // exactly what is left of it.
+    uint32_t BytesLeft() const {
+        if (state.sourceData == nullptr || state.sourcePosition >= state.sourceSize) return 0;
+        return static_cast<uint32_t>(state.sourceSize - state.sourcePosition);
+    }
 };
 
 extern const SourceReader ResourceReader;
