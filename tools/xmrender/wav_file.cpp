@@ -18,6 +18,7 @@ constexpr uint32_t FramesPerSecond = 44100;
 constexpr uint16_t Channels = 2;
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
+constexpr size_t HeaderBytes = 44;
 
 void Put16(uint8_t*& out, uint16_t value) {
     *out++ = static_cast<uint8_t>(value);
@@ -34,9 +35,9 @@ void PutTag(uint8_t*& out, const char* tag) {
     out += 4;
 }
 
-std::array<uint8_t, 44> Header(uint64_t frames) {
+std::array<uint8_t, HeaderBytes> Header(uint64_t frames) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * BytesPerFrame);
-    std::array<uint8_t, 44> header{};
+    std::array<uint8_t, HeaderBytes> header{};
     uint8_t* out = header.data();
     PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
@@ -72,6 +73,14 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Allocates the whole file's blocks at once: the writes then fill space the file system
+// holds already, instead of reserving it page by page and allocating it all when the file
+// replaces an existing one. Where the file system cannot, or space is short, the writes go
+// on as they would have, and report any fault themselves.
+void Reserve(int descriptor, uint64_t bytes) {
+    ::fallocate(descriptor, 0, 0, static_cast<off_t>(bytes));
+}
+
 }  // namespace
 
 WavOutput::~WavOutput() {
@@ -98,8 +107,10 @@ bool WavOutput::Open(const std::string& path, uint64_t frames, std::string& erro
         ownsDescriptor_ = true;
     } else if (!OpenTemporary(error)) {
         return false;
+    } else {
+        Reserve(descriptor_, HeaderBytes + frames * BytesPerFrame);
     }
-    const std::array<uint8_t, 44> header = Header(frames);
+    const std::array<uint8_t, HeaderBytes> header = Header(frames);
     return WriteAll(header.data(), header.size(), error);
 }
 
