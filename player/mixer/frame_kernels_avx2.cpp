@@ -156,22 +156,24 @@ QOR_AVX2 inline void AddFourFrames(float* frames, __m256d values, __m256d leftGa
     _mm_storeu_ps(frames + 4, _mm256_cvtpd_ps(second));
 }
 
-// The gains of the frames of a run: for a group starting at frame k, each side's gains of
-// frames k + (0, 2, 1, 3) (Low) and k + (4, 6, 5, 7) (High).
+// The gains of the frames of a run, group by group: for the group at hand (from frame k),
+// each side's gains of frames k + (0, 2, 1, 3) (Low) and k + (4, 6, 5, 7) (High); Next moves
+// them on to the following group.
 struct SteadyGains {
     double left;
     double right;
 
-    QOR_AVX2 __m256d LeftLow(uint32_t) const { return _mm256_set1_pd(left); }
-    QOR_AVX2 __m256d LeftHigh(uint32_t) const { return _mm256_set1_pd(left); }
-    QOR_AVX2 __m256d RightLow(uint32_t) const { return _mm256_set1_pd(right); }
-    QOR_AVX2 __m256d RightHigh(uint32_t) const { return _mm256_set1_pd(right); }
+    QOR_AVX2 __m256d LeftLow() const { return _mm256_set1_pd(left); }
+    QOR_AVX2 __m256d LeftHigh() const { return _mm256_set1_pd(left); }
+    QOR_AVX2 __m256d RightLow() const { return _mm256_set1_pd(right); }
+    QOR_AVX2 __m256d RightHigh() const { return _mm256_set1_pd(right); }
+    void Next() {}
 };
 
 // A ramp whose every addition is exact: the gain of frame k is exactly first + k * step
 // (k * step is exact too: k < 2^8 and a step has 24 significant bits), and so is every sum
 // on the way to it. The lanes' gains of frames 0, 2, 1, 3 and 4, 6, 5, 7 are worked out
-// once; a group at frame k adds k * step to them.
+// once; each following group adds 8 steps to them, which lands on the same exact values.
 struct ExactRampGains {
     double leftFirst;
     double rightFirst;
@@ -181,6 +183,8 @@ struct ExactRampGains {
     __m256d leftHigh;
     __m256d rightLow;
     __m256d rightHigh;
+    __m256d leftGroupStep;
+    __m256d rightGroupStep;
 
     QOR_AVX2 ExactRampGains(double left, double right, double leftSteps, double rightSteps)
         : leftFirst(left),
@@ -190,18 +194,23 @@ struct ExactRampGains {
           leftLow(Lanes(left, leftSteps, _mm256_setr_pd(0, 2, 1, 3))),
           leftHigh(Lanes(left, leftSteps, _mm256_setr_pd(4, 6, 5, 7))),
           rightLow(Lanes(right, rightSteps, _mm256_setr_pd(0, 2, 1, 3))),
-          rightHigh(Lanes(right, rightSteps, _mm256_setr_pd(4, 6, 5, 7))) {}
+          rightHigh(Lanes(right, rightSteps, _mm256_setr_pd(4, 6, 5, 7))),
+          leftGroupStep(_mm256_set1_pd(GroupFrames * leftSteps)),
+          rightGroupStep(_mm256_set1_pd(GroupFrames * rightSteps)) {}
 
     QOR_AVX2 static __m256d Lanes(double first, double step, __m256d frames) {
         return _mm256_add_pd(_mm256_set1_pd(first), _mm256_mul_pd(frames, _mm256_set1_pd(step)));
     }
-    QOR_AVX2 static __m256d Moved(__m256d lanes, double step, uint32_t k) {
-        return _mm256_add_pd(lanes, _mm256_set1_pd(static_cast<double>(k) * step));
+    QOR_AVX2 __m256d LeftLow() const { return leftLow; }
+    QOR_AVX2 __m256d LeftHigh() const { return leftHigh; }
+    QOR_AVX2 __m256d RightLow() const { return rightLow; }
+    QOR_AVX2 __m256d RightHigh() const { return rightHigh; }
+    QOR_AVX2 void Next() {
+        leftLow = _mm256_add_pd(leftLow, leftGroupStep);
+        leftHigh = _mm256_add_pd(leftHigh, leftGroupStep);
+        rightLow = _mm256_add_pd(rightLow, rightGroupStep);
+        rightHigh = _mm256_add_pd(rightHigh, rightGroupStep);
     }
-    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return Moved(leftLow, leftStep, k); }
-    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return Moved(leftHigh, leftStep, k); }
-    QOR_AVX2 __m256d RightLow(uint32_t k) const { return Moved(rightLow, rightStep, k); }
-    QOR_AVX2 __m256d RightHigh(uint32_t k) const { return Moved(rightHigh, rightStep, k); }
     double Left(uint32_t k) const { return leftFirst + static_cast<double>(k) * leftStep; }
     double Right(uint32_t k) const { return rightFirst + static_cast<double>(k) * rightStep; }
 };
@@ -211,21 +220,24 @@ struct TabledRampGains {
     const double* left;
     const double* right;
 
-    // Frames k + (0, 2, 1, 3) from a table in frame order.
+    // Frames (0, 2, 1, 3) from a table in frame order.
     QOR_AVX2 static __m256d Four(const double* table) {
         return _mm256_permute4x64_pd(_mm256_loadu_pd(table), 0xD8);
     }
-    QOR_AVX2 __m256d LeftLow(uint32_t k) const { return Four(left + k); }
-    QOR_AVX2 __m256d LeftHigh(uint32_t k) const { return Four(left + k + 4); }
-    QOR_AVX2 __m256d RightLow(uint32_t k) const { return Four(right + k); }
-    QOR_AVX2 __m256d RightHigh(uint32_t k) const { return Four(right + k + 4); }
+    QOR_AVX2 __m256d LeftLow() const { return Four(left); }
+    QOR_AVX2 __m256d LeftHigh() const { return Four(left + 4); }
+    QOR_AVX2 __m256d RightLow() const { return Four(right); }
+    QOR_AVX2 __m256d RightHigh() const { return Four(right + 4); }
+    void Next() {
+        left += GroupFrames;
+        right += GroupFrames;
+    }
 };
 
 template <typename Gains>
-QOR_AVX2 inline void AddGroup(float* frames, const GroupValues& values, const Gains& gains,
-                              uint32_t k) {
-    AddFourFrames(frames, values.low, gains.LeftLow(k), gains.RightLow(k));
-    AddFourFrames(frames + 8, values.high, gains.LeftHigh(k), gains.RightHigh(k));
+QOR_AVX2 inline void AddGroup(float* frames, const GroupValues& values, const Gains& gains) {
+    AddFourFrames(frames, values.low, gains.LeftLow(), gains.RightLow());
+    AddFourFrames(frames + 8, values.high, gains.LeftHigh(), gains.RightHigh());
 }
 
 // Adds the first count (0..4) of four frames, as AddFourFrames does; the floats of the
@@ -245,20 +257,42 @@ QOR_AVX2 inline void AddSomeOfFourFrames(float* frames, __m256d values, __m256d 
     _mm_maskstore_ps(frames + 4, secondMask, _mm256_cvtpd_ps(second));
 }
 
-// Frames k .. k + count - 1 (count below 8) of a run, as a group whose surplus lanes repeat
-// the last frame and are left out of the destination.
-template <Window Kind, typename Gains>
-QOR_AVX2 inline void AddTail(const int16_t* data, uint32_t readable, uint64_t position,
-                             uint64_t delta, const Gains& gains, float* destination, uint32_t k,
+// The last frames of a run (count below 8), interpolated as a group whose surplus lanes
+// repeat the last frame, added with the gains of the group at hand; the surplus lanes are
+// left out of the destination.
+template <typename Gains>
+QOR_AVX2 inline void AddTail(float* frames, const GroupValues& group, const Gains& gains,
                              uint32_t count) {
-    const GroupValues group =
-        InterpolateGroup<Kind>(data, readable, position, delta, count, OffsetsOf(delta, count));
-    float* frames = destination + 2 * k;
     const int first = count < 4 ? static_cast<int>(count) : 4;
-    AddSomeOfFourFrames(frames, group.low, gains.LeftLow(k), gains.RightLow(k), first);
+    AddSomeOfFourFrames(frames, group.low, gains.LeftLow(), gains.RightLow(), first);
     if (count > 4)
-        AddSomeOfFourFrames(frames + 8, group.high, gains.LeftHigh(k), gains.RightHigh(k),
+        AddSomeOfFourFrames(frames + 8, group.high, gains.LeftHigh(), gains.RightHigh(),
                             static_cast<int>(count) - 4);
+}
+
+// The values of a tail of count frames. At a wide step each half of it (four frames, which
+// span at most 7 values) is read as a narrow group: frames 0, 2, 1, 3 of the second half are
+// frames 4, 6, 5, 7 of the tail.
+template <Window Kind>
+QOR_AVX2 inline GroupValues InterpolateTail(const int16_t* data, uint32_t readable,
+                                            uint64_t position, uint64_t delta, uint32_t count) {
+    if constexpr (Kind == Window::Wide) {
+        const uint32_t firstCount = count < 4 ? count : 4;
+        GroupValues values{
+            InterpolateGroup<Window::Narrow>(data, readable, position, delta, firstCount,
+                                             OffsetsOf(delta, firstCount))
+                .low,
+            _mm256_setzero_pd()};
+        if (count > 4)
+            values.high =
+                InterpolateGroup<Window::Narrow>(data, readable, position + 4 * delta, delta,
+                                                 count - 4, OffsetsOf(delta, count - 4))
+                    .low;
+        return values;
+    } else {
+        return InterpolateGroup<Kind>(data, readable, position, delta, count,
+                                      OffsetsOf(delta, count));
+    }
 }
 
 // Groups of 8 with one kind of window, then the rest (fewer than 8) as a tail. The gains
@@ -268,25 +302,18 @@ template <Window Kind, typename Gains>
 QOR_AVX2 inline void MixGroups(const int16_t* data, uint32_t readable, uint64_t position,
                                uint64_t delta, const Gains& sharedGains, float* destination,
                                uint32_t frames) {
-    const Gains gains = sharedGains;
+    Gains gains = sharedGains;
     const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
     uint32_t k = 0;
-    for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta)
+    for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta) {
         AddGroup(destination + 2 * k,
                  InterpolateGroup<Kind>(data, readable, position, delta, GroupFrames, offsets),
-                 gains, k);
-    if (k == frames) return;
-    if constexpr (Kind == Window::Wide) {
-        // Four frames at such a step span at most 7 values.
-        while (k < frames) {
-            const uint32_t count = frames - k < 4 ? frames - k : 4;
-            AddTail<Window::Narrow>(data, readable, position, delta, gains, destination, k, count);
-            k += count;
-            position += count * delta;
-        }
-    } else {
-        AddTail<Kind>(data, readable, position, delta, gains, destination, k, frames - k);
+                 gains);
+        gains.Next();
     }
+    if (k == frames) return;
+    AddTail(destination + 2 * k, InterpolateTail<Kind>(data, readable, position, delta, frames - k),
+            gains, frames - k);
 }
 
 template <typename Gains>
