@@ -40,19 +40,31 @@ uint64_t Magnitude(uint64_t delta) {
 // interpolated values come as two vectors of doubles in those two orders.
 //
 // The offsets k * delta of a group's frames as two vectors of 64-bit lanes, frames
-// (0, 4, 1, 5) and (2, 6, 3, 7). With count below 8 the frames from count on repeat frame
-// count - 1, so that they read nothing the group's real frames do not.
+// (0, 4, 1, 5) and (2, 6, 3, 7). In a group of fewer than 8 frames the frames from its count
+// on repeat its last frame, so that they read nothing the group's real frames do not.
 struct GroupOffsets {
     __m256i first;
     __m256i second;
 };
 
-QOR_AVX2 inline GroupOffsets OffsetsOf(uint64_t delta, uint32_t count) {
-    const auto at = [delta, count](uint32_t k) {
-        return static_cast<long long>((k < count ? k : count - 1) * delta);
-    };
+QOR_AVX2 inline GroupOffsets OffsetsOf(uint64_t delta) {
+    const auto at = [delta](uint64_t k) { return static_cast<long long>(k * delta); };
     return {_mm256_setr_epi64x(at(0), at(4), at(1), at(5)),
             _mm256_setr_epi64x(at(2), at(6), at(3), at(7))};
+}
+
+// The offsets of a group of count frames (1..8), from those of a whole group: the lanes of
+// frames from count on take the offset of frame count - 1.
+QOR_AVX2 inline __m256i ClampedOffsets(__m256i offsets, __m256i frames, uint64_t delta,
+                                       uint32_t count) {
+    const __m256i beyond = _mm256_cmpgt_epi64(frames, _mm256_set1_epi64x(count - 1));
+    return _mm256_blendv_epi8(
+        offsets, _mm256_set1_epi64x(static_cast<long long>((count - 1) * delta)), beyond);
+}
+
+QOR_AVX2 inline GroupOffsets OffsetsOf(const GroupOffsets& whole, uint64_t delta, uint32_t count) {
+    return {ClampedOffsets(whole.first, _mm256_setr_epi64x(0, 4, 1, 5), delta, count),
+            ClampedOffsets(whole.second, _mm256_setr_epi64x(2, 6, 3, 7), delta, count)};
 }
 
 // Interpolated values of a group: frames 0, 2, 1, 3 in low, 4, 6, 5, 7 in high.
@@ -272,26 +284,29 @@ QOR_AVX2 inline void AddTail(float* frames, const GroupValues& group, const Gain
 
 // The values of a tail of count frames. At a wide step each half of it (four frames, which
 // span at most 7 values) is read as a narrow group: frames 0, 2, 1, 3 of the second half are
-// frames 4, 6, 5, 7 of the tail.
+// frames 4, 6, 5, 7 of the tail. Whole: the offsets of a whole group.
 template <Window Kind>
-QOR_AVX2 inline GroupValues InterpolateTail(const int16_t* data, uint32_t readable,
-                                            uint64_t position, uint64_t delta, uint32_t count) {
+[[gnu::always_inline]] QOR_AVX2 inline GroupValues InterpolateTail(const int16_t* data,
+                                                                   uint32_t readable,
+                                                                   uint64_t position,
+                                                                   uint64_t delta, uint32_t count,
+                                                                   const GroupOffsets& whole) {
     if constexpr (Kind == Window::Wide) {
         const uint32_t firstCount = count < 4 ? count : 4;
         GroupValues values{
             InterpolateGroup<Window::Narrow>(data, readable, position, delta, firstCount,
-                                             OffsetsOf(delta, firstCount))
+                                             OffsetsOf(whole, delta, firstCount))
                 .low,
             _mm256_setzero_pd()};
         if (count > 4)
             values.high =
                 InterpolateGroup<Window::Narrow>(data, readable, position + 4 * delta, delta,
-                                                 count - 4, OffsetsOf(delta, count - 4))
+                                                 count - 4, OffsetsOf(whole, delta, count - 4))
                     .low;
         return values;
     } else {
         return InterpolateGroup<Kind>(data, readable, position, delta, count,
-                                      OffsetsOf(delta, count));
+                                      OffsetsOf(whole, delta, count));
     }
 }
 
@@ -303,7 +318,7 @@ QOR_AVX2 inline void MixGroups(const int16_t* data, uint32_t readable, uint64_t 
                                uint64_t delta, const Gains& sharedGains, float* destination,
                                uint32_t frames) {
     Gains gains = sharedGains;
-    const GroupOffsets offsets = OffsetsOf(delta, GroupFrames);
+    const GroupOffsets offsets = OffsetsOf(delta);
     uint32_t k = 0;
     for (; k + GroupFrames <= frames; k += GroupFrames, position += GroupFrames * delta) {
         AddGroup(destination + 2 * k,
@@ -312,8 +327,9 @@ QOR_AVX2 inline void MixGroups(const int16_t* data, uint32_t readable, uint64_t 
         gains.Next();
     }
     if (k == frames) return;
-    AddTail(destination + 2 * k, InterpolateTail<Kind>(data, readable, position, delta, frames - k),
-            gains, frames - k);
+    AddTail(destination + 2 * k,
+            InterpolateTail<Kind>(data, readable, position, delta, frames - k, offsets), gains,
+            frames - k);
 }
 
 template <typename Gains>
