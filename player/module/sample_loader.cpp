@@ -69,13 +69,11 @@ uint32_t ArrivingFrames(const LoadContext& context, uint32_t length, uint32_t fr
 }
 
 // The delta-coded frames, added up in place: frame k is the sum of the first k + 1 stored
-// values, modulo 2^16. 8-bit values are the high byte of their frame; they are read into
-// the second half of the array, which the frames overwrite only after reading it.
-void DecodeFrames(int16_t* frames, uint32_t count, uint32_t frameBytes) {
-    auto* bytes = reinterpret_cast<uint8_t*>(frames);
+// values, modulo 2^16. 8-bit values are the high byte of their frame; they lie in the upper
+// half of the array, which the frames overwrite only after reading it.
+void DecodeFrames(int16_t* frames, const uint8_t* stored, uint32_t count, uint32_t frameBytes) {
     uint16_t sum = 0;
     if (frameBytes == 1) {
-        const uint8_t* stored = bytes + count;
         for (uint32_t k = 0; k < count; ++k) {
             sum = static_cast<uint16_t>(sum + (stored[k] << 8));
             frames[k] = static_cast<int16_t>(sum);
@@ -83,25 +81,29 @@ void DecodeFrames(int16_t* frames, uint32_t count, uint32_t frameBytes) {
         return;
     }
     for (uint32_t k = 0; k < count; ++k) {
-        sum = static_cast<uint16_t>(sum + Le16(bytes + 2 * k));
+        sum = static_cast<uint16_t>(sum + Le16(stored + 2 * k));
         frames[k] = static_cast<int16_t>(sum);
     }
 }
 
-// Reads the frames of the sample's data that arrive into an array of exactly their number
-// and the guard frames after them (zero until the guard is written), and sets count to
-// their number; false when the array cannot be had. Data cut short ends the source: the
-// bytes of a last, incomplete frame are consumed too.
+// Reads the frames of the sample's data that arrive into an array of their number and the
+// guard frames after them (zero until the guard is written), and sets count to their
+// number; false when the array cannot be had. Data cut short ends the source: the bytes of
+// a last, incomplete frame are consumed too.
 bool ReadArrivedFrames(LoadContext& context, Sample& sample, int16_t*& frames, uint32_t& count) {
     const uint32_t frameBytes = sample.bits / 8u;
     count = ArrivingFrames(context, sample.length, frameBytes);
     if (count != 0) {
         frames = new (std::nothrow) int16_t[size_t{count} + SampleGuardFrames];
         if (frames == nullptr) return context.Fail(LoadFailure::OutOfMemory);
+        uint8_t* stored = reinterpret_cast<uint8_t*>(frames) + (frameBytes == 1 ? count : 0);
+        count = context.reader.Read(stored, count * frameBytes) / frameBytes;
+        DecodeFrames(frames, stored, count, frameBytes);
         std::fill(frames + count, frames + count + SampleGuardFrames, int16_t{0});
-        auto* bytes = reinterpret_cast<uint8_t*>(frames);
-        context.reader.Read(frameBytes == 1 ? bytes + count : bytes, count * frameBytes);
-        DecodeFrames(frames, count, frameBytes);
+        if (count == 0) {
+            delete[] frames;
+            frames = nullptr;
+        }
     }
     if (count < sample.length) {
         context.sourceEnded = true;

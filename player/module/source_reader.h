@@ -38,7 +38,7 @@ struct ActiveReader {
     int32_t Seek(int32_t offset, int32_t mode) { return operations.seek(state, offset, mode); }
     // The bytes reads from the current position can still deliver. Every reader serves its
     // source from sourceData (the file reader reads the whole file at open), so this is
-    // exactly what is left of it.
+    // exactly what is left of it; the loader still takes a shorter read as the source's end.
     uint32_t BytesLeft() const {
         if (state.sourceData == nullptr || state.sourcePosition >= state.sourceSize) return 0;
         return static_cast<uint32_t>(state.sourceSize - state.sourcePosition);

@@ -3,6 +3,9 @@
 // module that the player can play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "tests/module/module_invariants.h"
 #include "tests/module/song_fixtures.h"
 
@@ -254,6 +257,73 @@ TEST(LoaderMemoryLimit, LoadsWhatFitsUnderTheLimit) {
     ModulePtr samples = LoadSong(DeclaringSamples({{true, 250u << 20}}));
     ASSERT_NE(samples, nullptr);
     EXPECT_EQ(samples->instruments[0].samples[0]->length, 3u) << "the frames that are there";
+}
+
+// A reader over the whole file that stops delivering after `limit` bytes (kept in the
+// state's handle), although its state still holds the rest.
+uint32_t ReadUpToLimit(ReaderState& state, void* destination, uint32_t count) {
+    const int64_t end = std::min<int64_t>(state.sourceSize, state.sourceHandle);
+    const int64_t left = std::max<int64_t>(0, end - state.sourcePosition);
+    const uint32_t n = static_cast<uint32_t>(std::min<int64_t>(count, left));
+    std::memcpy(destination, state.sourceData + state.sourcePosition, n);
+    state.sourcePosition += static_cast<int32_t>(n);
+    return n;
+}
+
+int32_t SeekWithin(ReaderState& state, int32_t offset, int32_t mode) {
+    int64_t position = offset;
+    if (mode != SeekFromStart) position += state.sourcePosition;
+    state.sourcePosition = static_cast<int32_t>(std::clamp<int64_t>(position, 0, state.sourceSize));
+    return state.sourcePosition;
+}
+
+// Samples and patterns of two modules, field by field and frame by frame.
+void ExpectSameContent(const Module& expected, const Module& actual) {
+    ASSERT_EQ(expected.patternSlotCount, actual.patternSlotCount);
+    for (int p = 0; p < expected.patternSlotCount; ++p) {
+        const Pattern& a = expected.patterns[p];
+        const Pattern& b = actual.patterns[p];
+        ASSERT_EQ(a.rowCount, b.rowCount) << "pattern " << p;
+        EXPECT_EQ(std::memcmp(a.cells, b.cells, sizeof(Cell) * a.rowCount * expected.channelCount),
+                  0)
+            << "pattern " << p;
+    }
+    ASSERT_EQ(expected.instrumentCount, actual.instrumentCount);
+    for (int i = 0; i < expected.instrumentCount; ++i) {
+        ASSERT_EQ(expected.instruments[i].sampleCount, actual.instruments[i].sampleCount);
+        for (int j = 0; j < expected.instruments[i].sampleCount; ++j) {
+            const Sample& a = *expected.instruments[i].samples[j];
+            const Sample& b = *actual.instruments[i].samples[j];
+            ASSERT_EQ(a.length, b.length) << "instrument " << i << " sample " << j;
+            EXPECT_EQ(a.loopStart, b.loopStart);
+            EXPECT_EQ(a.loopLength, b.loopLength);
+            EXPECT_EQ(a.loopMode, b.loopMode);
+            ASSERT_EQ(a.data == nullptr, b.data == nullptr);
+            if (a.data != nullptr) {
+                EXPECT_EQ(std::memcmp(a.data, b.data, (a.length + SampleGuardFrames) * 2), 0);
+            }
+        }
+    }
+}
+
+TEST(LoaderCutSource, AReaderThatStopsDeliveringLoadsAsTheFileCutThere) {
+    const std::vector<uint8_t> whole = WriteXm(RichSong());
+    const SourceReader stopping{[](ReaderState&, uintptr_t) {}, [](ReaderState&) {}, ReadUpToLimit,
+                                SeekWithin};
+    for (size_t size = 60; size <= whole.size(); ++size) {
+        SCOPED_TRACE("delivering " + std::to_string(size) + " bytes");
+        LoadAttempt cut = AttemptLoad({whole.begin(), whole.begin() + size});
+        ActiveReader reader{stopping, {}};
+        reader.state.sourceData = whole.data();
+        reader.state.sourceSize = static_cast<int32_t>(whole.size());
+        reader.state.sourceHandle = static_cast<intptr_t>(size);
+        ModulePtr module{new Module{}};
+        LoadReport report;
+        const bool loaded = LoadModuleWithReport(*module, reader, report);
+        ASSERT_EQ(loaded, cut.loaded);
+        if (loaded) ExpectSameContent(*cut.module, *module);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST(LoaderDamagedBytes, EveryInvertedByteLoadsAPlayableModuleOrIsRefused) {
