@@ -52,6 +52,7 @@ void DesktopPlatform::CreateTextFont(BitmapFont& font) {
 
 ViewerResult DesktopPlatform::RunViewer(const DrawingObjects& objects) {
     ViewerWindow window;
+    window.options = options_;
     const ViewerResult result = RunViewerWindow(window, objects, *this);
     CloseHostWindow(host_);
     return result;

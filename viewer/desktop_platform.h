@@ -4,6 +4,7 @@
 
 #include "platform/instance_lock.h"
 #include "platform/window_host.h"
+#include "viewer/command_line.h"
 #include "viewer/program.h"
 #include "viewer/viewer_platform.h"
 
@@ -11,7 +12,7 @@ namespace qor {
 
 class DesktopPlatform final : public StartupPlatform, public ViewerPlatform {
 public:
-    DesktopPlatform() = default;
+    explicit DesktopPlatform(const ViewerOptions& options) : options_(options) {}
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
     // Shuts SDL down and gives the instance lock up.
@@ -41,6 +42,7 @@ public:
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override;
 
 private:
+    ViewerOptions options_;
     InstanceLock lock_;
     WindowHost host_;
 };

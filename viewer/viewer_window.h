@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/rect.h"
 #include "platform/text_lines.h"
+#include "viewer/command_line.h"
 #include "viewer/drawing_objects.h"
 #include "viewer/nfo_file.h"
 #include "viewer/viewer_platform.h"
@@ -22,6 +23,7 @@ constexpr int32_t HeaderBottom = 30;
 constexpr uint32_t ThemeSongResource = 999;
 
 struct ViewerWindow {
+    ViewerOptions options;  // from the command line; the defaults show Qor.nFO as always
     Rect clientRect{};
     // The frame, then the header box, finally the visible text area (2, 31, right - 2,
     // bottom - 2).
