@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace qor {
 namespace {
@@ -70,19 +71,6 @@ void MapBytesToGlyphs(char32_t codePoint, size_t glyph, std::array<int32_t, 256>
     }
 }
 
-// One UTF-8 character at bytes[at]; advances at. Malformed input yields U+FFFD.
-char32_t DecodeUtf8(const uint8_t* bytes, size_t end, size_t& at) {
-    const uint8_t lead = bytes[at++];
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t codePoint = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-    if (extra == 0) return lead < 0x80 ? lead : 0xFFFD;
-    for (; extra > 0; --extra) {
-        if (at >= end || (bytes[at] & 0xC0) != 0x80) return 0xFFFD;
-        codePoint = codePoint << 6 | (bytes[at++] & 0x3F);
-    }
-    return codePoint;
-}
-
 void ReadUtf8Table(const uint8_t* bytes, size_t begin, size_t end, size_t glyphCount,
                    std::array<int32_t, 256>& glyphOf) {
     size_t glyph = 0;
@@ -96,8 +84,9 @@ void ReadUtf8Table(const uint8_t* bytes, size_t begin, size_t end, size_t glyphC
             inSequence = true;
             ++at;
         } else {
-            const char32_t codePoint = DecodeUtf8(bytes, end, at);
-            if (!inSequence) MapBytesToGlyphs(codePoint, glyph, glyphOf);
+            const Utf8Character character = DecodeUtf8(bytes + at, end - at);
+            at += character.length;
+            if (!inSequence) MapBytesToGlyphs(character.codePoint, glyph, glyphOf);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/line_glyphs.h"
+
 namespace qor {
 namespace {
 
@@ -23,17 +25,19 @@ void DrawGlyph(Canvas& canvas, const std::array<uint8_t, CellHeight>& glyph, int
     }
 }
 
-// Draws the characters of one line that reach into the clip's columns.
+// Draws the glyphs of one line that reach into the clip's columns, up to its right edge.
 void DrawLine(Canvas& canvas, const BitmapFont& font, const uint8_t* characters, size_t count,
-              int32_t left, int32_t y, Pixel color) {
+              TextEncoding encoding, int32_t left, int32_t y, Pixel color) {
     const int64_t clipLeft = canvas.clip.left;
     const int64_t clipRight = canvas.clip.right;
-    const int64_t firstVisible = std::max<int64_t>(0, (clipLeft - left) / CellWidth);
-    for (int64_t index = firstVisible; index < static_cast<int64_t>(count); ++index) {
-        const int64_t x = left + index * CellWidth;
-        if (x >= clipRight) break;
-        DrawGlyph(canvas, font.glyphs[characters[index]], static_cast<int32_t>(x), y, color);
-    }
+    ForEachLineGlyph(characters, count, encoding, [&](int64_t column, uint8_t glyph) {
+        const int64_t x = left + column * CellWidth;
+        if (x >= clipRight) return false;
+        if (x + CellWidth > clipLeft) {
+            DrawGlyph(canvas, font.glyphs[glyph], static_cast<int32_t>(x), y, color);
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -42,19 +46,22 @@ int32_t MeasureCellText(const TextLines& lines) {
     return static_cast<int32_t>(std::min(lines.lineCount, MaxCellTextLines) * CellHeight);
 }
 
-void DrawCellText(Canvas& canvas, const BitmapFont& font, const uint8_t* text, size_t size,
+void DrawCellText(Canvas& canvas, const BitmapFont& font, const EncodedText& text,
                   const TextLines& lines, int32_t left, int32_t top, Pixel color) {
     const Rect& clip = canvas.clip;
     if (IsEmptyRect(clip) || lines.lineCount == 0) return;
     const int64_t skipped = std::max<int64_t>(0, (int64_t{clip.top} - top) / CellHeight);
     if (static_cast<uint64_t>(skipped) >= lines.lineCount) return;
     size_t line = static_cast<size_t>(skipped);
-    size_t start = LineStart(text, size, lines, line);
+    const uint8_t* bytes = text.bytes;
+    const size_t size = text.size;
+    size_t start = LineStart(bytes, size, lines, line);
     for (int64_t y = top + skipped * CellHeight; line < lines.lineCount && y < clip.bottom;
          ++line, y += CellHeight) {
-        const size_t end = LineEnd(text, size, start);
-        DrawLine(canvas, font, text + start, end - start, left, static_cast<int32_t>(y), color);
-        start = NextLineStart(text, size, end);
+        const size_t end = LineEnd(bytes, size, start);
+        DrawLine(canvas, font, bytes + start, end - start, text.encoding, left,
+                 static_cast<int32_t>(y), color);
+        start = NextLineStart(bytes, size, end);
     }
 }
 

@@ -1,5 +1,6 @@
-// Multi-line text in the 8 x 9 cell font: left-aligned, lines one cell apart, glyphs drawn in
-// one colour on a transparent background, not clipped to any box but the canvas's clip.
+// Multi-line text in the 8 x 9 cell font: left-aligned, lines one cell apart, tabs stopping
+// every 8 cells, glyphs drawn in one colour on a transparent background, not clipped to any
+// box but the canvas's clip.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/canvas.h"
+#include "platform/text_encoding.h"
 #include "platform/text_lines.h"
 
 namespace qor {
@@ -18,9 +20,10 @@ constexpr size_t MaxCellTextLines = (INT32_MAX / 2) / CellHeight;
 // Height in pixels of the indexed text.
 int32_t MeasureCellText(const TextLines& lines);
 
-// Draws text with its top-left corner at (left, top). Only the lines and characters that
-// reach into the clip are visited.
-void DrawCellText(Canvas& canvas, const BitmapFont& font, const uint8_t* text, size_t size,
+// Draws text (its lines indexed from text.bytes) with its top-left corner at (left, top).
+// Only the lines that reach into the clip are visited, and of each only the characters up to
+// the clip's right edge.
+void DrawCellText(Canvas& canvas, const BitmapFont& font, const EncodedText& text,
                   const TextLines& lines, int32_t left, int32_t top, Pixel color);
 
 }  // namespace qor

@@ -1,9 +1,13 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace qor {
+namespace {
 
 // In byte order from 0x00; the control bytes and 0x7F have their picture glyphs.
-const std::array<char32_t, 256> Cp437CodePoints = {
+constexpr std::array<char32_t, 256> CodePoints = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
@@ -27,5 +31,54 @@ const std::array<char32_t, 256> Cp437CodePoints = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+struct ByteOfCodePoint {
+    char32_t codePoint;
+    uint8_t byte;
+};
+
+// Characters drawn with the glyph of another: the control characters and DEL with the glyph
+// of their own byte (as an 8-bit text shows them), and the signs the code page's glyphs serve
+// for as well.
+constexpr ByteOfCodePoint Aliases[] = {
+    {0x01, 0x01},   {0x02, 0x02}, {0x03, 0x03},   {0x04, 0x04}, {0x05, 0x05}, {0x06, 0x06},
+    {0x07, 0x07},   {0x08, 0x08}, {0x09, 0x09},   {0x0A, 0x0A}, {0x0B, 0x0B}, {0x0C, 0x0C},
+    {0x0D, 0x0D},   {0x0E, 0x0E}, {0x0F, 0x0F},   {0x10, 0x10}, {0x11, 0x11}, {0x12, 0x12},
+    {0x13, 0x13},   {0x14, 0x14}, {0x15, 0x15},   {0x16, 0x16}, {0x17, 0x17}, {0x18, 0x18},
+    {0x19, 0x19},   {0x1A, 0x1A}, {0x1B, 0x1B},   {0x1C, 0x1C}, {0x1D, 0x1D}, {0x1E, 0x1E},
+    {0x1F, 0x1F},   {0x7F, 0x7F}, {0x03B2, 0xE1},  // beta, on the sharp s
+    {0x03BC, 0xE6},                                // mu, on the micro sign
+    {0x2126, 0xEA},                                // ohm sign, on omega
+    {0x2211, 0xE4},                                // n-ary summation, on sigma
+    {0x2205, 0xED},                                // empty set, on phi
+    {0x03D5, 0xED},                                // phi symbol, on phi
+    {0x2208, 0xEE},                                // element of, on epsilon
+};
+
+constexpr size_t AliasCount = sizeof(Aliases) / sizeof(Aliases[0]);
+
+// Every character with a glyph, sorted by code point for a binary search.
+constexpr std::array<ByteOfCodePoint, 256 + AliasCount> ByCodePoint = [] {
+    std::array<ByteOfCodePoint, 256 + AliasCount> table{};
+    for (size_t byte = 0; byte < 256; ++byte) {
+        table[byte] = {CodePoints[byte], static_cast<uint8_t>(byte)};
+    }
+    for (size_t alias = 0; alias < AliasCount; ++alias) table[256 + alias] = Aliases[alias];
+    std::sort(table.begin(), table.end(), [](const ByteOfCodePoint& a, const ByteOfCodePoint& b) {
+        return a.codePoint < b.codePoint;
+    });
+    return table;
+}();
+
+}  // namespace
+
+const std::array<char32_t, 256> Cp437CodePoints = CodePoints;
+
+uint8_t Cp437ByteOf(char32_t codePoint) {
+    const auto found = std::lower_bound(
+        ByCodePoint.begin(), ByCodePoint.end(), codePoint,
+        [](const ByteOfCodePoint& entry, char32_t wanted) { return entry.codePoint < wanted; });
+    return found != ByCodePoint.end() && found->codePoint == codePoint ? found->byte : '?';
+}
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 
 #include "platform/canvas.h"
 #include "platform/rect.h"
+#include "platform/text_encoding.h"
 #include "platform/text_lines.h"
 #include "viewer/command_line.h"
 #include "viewer/drawing_objects.h"
@@ -39,6 +40,7 @@ struct ViewerWindow {
     bool textAreaPainted = false;
     int32_t paintedTop = 0;
     NfoFile file;
+    EncodedText text;  // the file's bytes as they are drawn
     TextLines lines;
 };
 

@@ -9,6 +9,7 @@ void CloseViewerWindow(ViewerWindow& window, ViewerPlatform& platform) {
     platform.PlayModule(0, 0, 0);
     platform.UnmapText(window.file);
     platform.CloseText(window.file);
+    window.text = {};
     platform.EndDialog(0);
 }
 

@@ -29,7 +29,8 @@ void ClipToTextArea(ViewerWindow& window) {
 
 // The whole text's rectangle, placed just below the text area.
 void MeasureText(ViewerWindow& window) {
-    IndexTextLines(window.file.view, window.file.size, MaxCellTextLines, window.lines);
+    window.text = ReadTextEncoding(window.file.view, window.file.size);
+    IndexTextLines(window.text.bytes, window.text.size, MaxCellTextLines, window.lines);
     window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
     window.textRect.right = window.textArea.right - 5;
     window.textRect.top += window.textArea.bottom;

@@ -12,8 +12,8 @@ void RedrawBand(ViewerWindow& window, const DrawingObjects& objects, const Rect&
     const Rect clip = canvas.clip;
     canvas.clip = IntersectRects(clip, band);
     FillRect(canvas, band, objects.backgroundBrush);
-    DrawCellText(canvas, objects.textFont, window.file.view, window.file.size, window.lines,
-                 window.textRect.left, window.textRect.top, PixelFromColorValue(NfoTextColor));
+    DrawCellText(canvas, objects.textFont, window.text, window.lines, window.textRect.left,
+                 window.textRect.top, PixelFromColorValue(NfoTextColor));
     canvas.clip = clip;
 }
 

@@ -23,7 +23,7 @@ protected:
     void Draw(const std::string& text, int32_t left, int32_t top) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
         IndexTextLines(bytes, text.size(), MaxCellTextLines, lines);
-        DrawCellText(canvas, font, bytes, text.size(), lines, left, top, Ink);
+        DrawCellText(canvas, font, {bytes, text.size()}, lines, left, top, Ink);
     }
     // Whether the cell at (x, y) shows exactly glyph byte, clipped to the canvas's clip.
     ::testing::AssertionResult ShowsGlyph(int32_t x, int32_t y, uint8_t byte) const {
@@ -76,16 +76,16 @@ TEST_F(CellTextTest, GlyphsSitInCellsLeftAlignedLineBelowLine) {
     EXPECT_EQ(MeasureCellText(lines), 4 * 9);
 }
 
-TEST_F(CellTextTest, EveryByteButTheBreaksIsAGlyphAndTheBackgroundStays) {
+TEST_F(CellTextTest, EveryByteButTheBreaksAndTheTabIsAGlyphAndTheBackgroundStays) {
     std::string text;
     for (int byte = 0; byte < 256; ++byte) {
-        if (byte != '\r' && byte != '\n') text += static_cast<char>(byte);
+        if (byte != '\r' && byte != '\n' && byte != '\t') text += static_cast<char>(byte);
     }
-    for (int first = 0; first < 254; first += 7) {
+    for (int first = 0; first < 253; first += 7) {
         SCOPED_TRACE(first);
         SetUp();
         Draw(text.substr(static_cast<size_t>(first), 7), 0, 5);
-        for (int index = 0; index < 7 && first + index < 254; ++index) {
+        for (int index = 0; index < 7 && first + index < 253; ++index) {
             EXPECT_TRUE(ShowsGlyph(8 * index, 5, static_cast<uint8_t>(text[first + index])));
         }
     }
@@ -169,7 +169,7 @@ TEST(ConsoleFontLineArt, LinesAndBlocksJoinWithoutGaps) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(c.text.data());
         TextLines lines;
         IndexTextLines(bytes, c.text.size(), MaxCellTextLines, lines);
-        DrawCellText(canvas, font, bytes, c.text.size(), lines, 0, 0, Ink);
+        DrawCellText(canvas, font, {bytes, c.text.size()}, lines, 0, 0, Ink);
         for (int32_t y = c.area.top; y < c.area.bottom; ++y) {
             for (int32_t x = c.area.left; x < c.area.right; ++x) {
                 ASSERT_EQ(PixelAt(canvas, x, y), Ink) << "gap at (" << x << ", " << y << ")";

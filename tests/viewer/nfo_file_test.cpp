@@ -116,7 +116,7 @@ TEST_F(NfoFileTest, APageSizedFileIsDrawnToItsLastByte) {
     Canvas canvas;
     CreateCanvas(canvas, 600, 40);
     const int32_t top = 20 - static_cast<int32_t>(lines.lineCount - 1) * CellHeight;
-    DrawCellText(canvas, font, file.view, file.size, lines, 0, top, 0xFFFFFF);
+    DrawCellText(canvas, font, {file.view, file.size}, lines, 0, top, 0xFFFFFF);
     const int32_t lastColumn = static_cast<int32_t>(lineBytes - 1) * CellWidth;
     for (int row = 0; row < CellHeight; ++row) {
         for (int column = 0; column < CellWidth; ++column) {

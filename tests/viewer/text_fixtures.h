@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace qor::testing {
 
 inline std::vector<uint8_t> Bytes(const std::string& text) {
@@ -26,6 +28,27 @@ inline std::vector<uint8_t> VariedLines(int count) {
         for (const char* end = breaks[line % 3]; *end != '\0'; ++end) text.push_back(*end);
     }
     return text;
+}
+
+// The same text in UTF-8: each byte as the character the PC character set draws it as, but
+// for the line breaks and the tab.
+inline std::vector<uint8_t> Utf8FromCp437(const std::vector<uint8_t>& text) {
+    std::vector<uint8_t> utf8;
+    for (const uint8_t byte : text) {
+        const char32_t c =
+            byte == '\r' || byte == '\n' || byte == '\t' ? byte : Cp437CodePoints[byte];
+        if (c < 0x80) {
+            utf8.push_back(static_cast<uint8_t>(c));
+        } else if (c < 0x800) {
+            utf8.push_back(static_cast<uint8_t>(0xC0 | c >> 6));
+            utf8.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<uint8_t>(0xE0 | c >> 12));
+            utf8.push_back(static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)));
+            utf8.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+        }
+    }
+    return utf8;
 }
 
 }  // namespace qor::testing

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Bytes;
 using testing::FakeViewerPlatform;
+using testing::Utf8FromCp437;
 using testing::VariedLines;
 
 constexpr Pixel Grey = 0xD1D1D1;
@@ -30,7 +31,8 @@ DrawingObjects TestObjects() {
     return objects;
 }
 
-// The text drawn byte by byte straight from the description of the rules, for comparison.
+// The text drawn byte by byte straight from the rules (a tab moves on to the next multiple
+// of 8 cells), for comparison.
 void DrawReferenceText(Canvas& canvas, const BitmapFont& font, const std::vector<uint8_t>& text,
                        int32_t left, int32_t top) {
     int64_t x = left;
@@ -40,6 +42,10 @@ void DrawReferenceText(Canvas& canvas, const BitmapFont& font, const std::vector
             if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
             x = left;
             y += CellHeight;
+            continue;
+        }
+        if (text[at] == '\t') {
+            x = left + ((x - left) / 64 + 1) * 64;
             continue;
         }
         for (int row = 0; row < CellHeight; ++row) {
@@ -178,6 +184,31 @@ TEST_F(WindowDrawingTest, PaintsAfterAnyNumberOfTicksShowTheWholeText) {
         for (int tick = 0; tick < ticks; ++tick) ScrollViewerText(window, platform);
         PaintViewerWindow(window, objects, platform);
         ASSERT_EQ(window.canvas.pixels, Expected().pixels) << "top " << window.textRect.top;
+    }
+}
+
+// A text saved as UTF-8, with or without a byte-order mark, scrolls and shows exactly as the
+// same text in the PC character set.
+TEST_F(WindowDrawingTest, Utf8TextShowsAsTheSameTextInCp437) {
+    const std::vector<uint8_t> cp437 = VariedLines(150);
+    std::vector<uint8_t> withMark = {0xEF, 0xBB, 0xBF};
+    const std::vector<uint8_t> utf8 = Utf8FromCp437(cp437);
+    withMark.insert(withMark.end(), utf8.begin(), utf8.end());
+    for (const int ticks : {0, 60, 500}) {
+        SCOPED_TRACE(ticks);
+        std::vector<std::vector<Pixel>> shown;
+        const std::vector<uint8_t>* const texts[] = {&cp437, &utf8, &withMark};
+        for (const std::vector<uint8_t>* text : texts) {
+            window = ViewerWindow{};
+            Create(*text);
+            for (int tick = 0; tick < ticks; ++tick) ScrollViewerText(window, platform);
+            PaintViewerWindow(window, objects, platform);
+            EXPECT_EQ(window.textRect.bottom - window.textRect.top, 150 * CellHeight);
+            shown.push_back(window.canvas.pixels);
+        }
+        EXPECT_EQ(window.text.encoding, TextEncoding::Utf8);
+        ASSERT_TRUE(shown[0] == shown[1]) << "UTF-8 differs";
+        ASSERT_TRUE(shown[0] == shown[2]) << "UTF-8 with a byte-order mark differs";
     }
 }
 
