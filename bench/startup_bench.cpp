@@ -24,6 +24,7 @@ public:
     uint32_t BytesPlayed() override { return 0; }
     void Stop() override {}
     void Close() override {}
+    void SetMuted(bool) override {}
 };
 
 // 32 channels with a note on every channel on every other row; eight looped 16-bit

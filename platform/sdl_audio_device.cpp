@@ -69,6 +69,10 @@ void SdlAudioDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioDevice::SetMuted(bool muted) {
+    muted_.store(muted);
+}
+
 void SDLCALL SdlAudioDevice::Feed(void* self, Uint8* stream, int length) {
     static_cast<SdlAudioDevice*>(self)->CopyOut(stream, static_cast<uint32_t>(length));
 }
@@ -78,10 +82,15 @@ void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
         std::memset(stream, 0, length);
         return;
     }
+    const bool muted = muted_.load();
     uint32_t done = 0;
     while (done < length) {
         const uint32_t chunk = std::min(length - done, bufferBytes_ - readPosition_);
-        std::memcpy(stream + done, buffer_ + readPosition_, chunk);
+        if (muted) {
+            std::memset(stream + done, 0, chunk);
+        } else {
+            std::memcpy(stream + done, buffer_ + readPosition_, chunk);
+        }
         done += chunk;
         readPosition_ = (readPosition_ + chunk) % bufferBytes_;
     }

@@ -21,6 +21,7 @@ public:
     uint32_t BytesPlayed() override;
     void Stop() override;
     void Close() override;
+    void SetMuted(bool muted) override;
 
 private:
     static void SDLCALL Feed(void* self, Uint8* stream, int length);
@@ -32,6 +33,7 @@ private:
     uint32_t bufferBytes_ = 0;
     uint32_t readPosition_ = 0;
     std::atomic<uint32_t> bytesPlayed_{0};
+    std::atomic<bool> muted_{false};
 };
 
 }  // namespace qor

@@ -21,6 +21,10 @@ uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) {
     return PlayModule(ProcessPlayer(), source, parameter, flags);
 }
 
+void SetMusicMuted(bool muted) {
+    SetOutputMuted(ProcessPlayer(), muted);
+}
+
 bool QueryHeardStatus(PlayedBytes& played, HeardStatus& status) {
     return QueryHeardStatus(ProcessPlayer(), played, status);
 }

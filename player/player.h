@@ -14,4 +14,9 @@ constexpr uint32_t SourceFile = 2;
 // module from the source the flags select; non-zero when it plays.
 uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags);
 
+// Mutes or unmutes the music of PlayModule: it goes on playing in silence, so that it is
+// heard in time again when unmuted. Holds for later starts too. Call from the thread that
+// calls PlayModule.
+void SetMusicMuted(bool muted);
+
 }  // namespace qor

@@ -17,6 +17,10 @@ public:
     // Stops at once; afterwards the buffer is no longer read.
     virtual void Stop() = 0;
     virtual void Close() = 0;
+    // While muted the device plays silence in place of the buffer; it goes on reading the
+    // buffer and counting the bytes played, so that what it plays after unmuting is in step
+    // with an unbroken play. The setting holds across Open, Play, Stop and Close.
+    virtual void SetMuted(bool muted) = 0;
 };
 
 }  // namespace qor

@@ -65,6 +65,10 @@ void PreFill(Player& player) {
 
 }  // namespace
 
+void SetOutputMuted(Player& player, bool muted) {
+    player.outputDevice->SetMuted(muted);
+}
+
 const SourceReader& SelectReader(uint32_t flags) {
     const uint32_t kind = flags & 0xFF;
     if (kind == SourceMemory) return MemoryReader;

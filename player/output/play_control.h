@@ -23,6 +23,11 @@ uint32_t FreeModule(Player& player);
 // mix area. Returns only once the thread has ended.
 void CloseOutput(Player& player);
 
+// Mutes or unmutes the player's device (see AudioDevice::SetMuted): the music goes on in
+// silence and is heard in time again when unmuted. Holds for later starts too. Call from the
+// thread that starts and stops the player.
+void SetOutputMuted(Player& player, bool muted);
+
 // The reader for the low 8 bits of flags: 1 memory, 2..128 file, 0 and 129..255 resource.
 const SourceReader& SelectReader(uint32_t flags);
 

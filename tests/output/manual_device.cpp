@@ -41,6 +41,11 @@ void ManualDevice::Close() {
     Record(DeviceCall::Close);
 }
 
+void ManualDevice::SetMuted(bool muted) {
+    std::lock_guard lock(mutex_);
+    muted_ = muted;
+}
+
 void ManualDevice::MoveTo(uint32_t bytesPlayed) {
     std::lock_guard lock(mutex_);
     position_ = bytesPlayed;
@@ -70,6 +75,11 @@ std::vector<uint8_t> ManualDevice::PlayedAtStart() {
 const int16_t* ManualDevice::Buffer() {
     std::lock_guard lock(mutex_);
     return reinterpret_cast<const int16_t*>(buffer_);
+}
+
+bool ManualDevice::Muted() {
+    std::lock_guard lock(mutex_);
+    return muted_;
 }
 
 void ManualDevice::Record(DeviceCall call) {

@@ -29,6 +29,8 @@ public:
     uint32_t BytesPlayed() override;
     void Stop() override;
     void Close() override;
+    // Kept, not recorded among the calls.
+    void SetMuted(bool muted) override;
 
     // The position BytesPlayed reports from now on.
     void MoveTo(uint32_t bytesPlayed);
@@ -46,6 +48,7 @@ public:
     std::vector<uint8_t> PlayedAtStart();
     // The buffer being played; the test reads it only while the writer is caught up.
     const int16_t* Buffer();
+    bool Muted();
 
 private:
     void Record(DeviceCall call);
@@ -59,6 +62,7 @@ private:
     uint32_t position_ = 0;
     uint64_t queriesSinceMove_ = 0;
     uint64_t queries_ = 0;
+    bool muted_ = false;
 };
 
 }  // namespace qor

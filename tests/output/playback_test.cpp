@@ -133,6 +133,29 @@ TEST_F(PlaybackTest, StopEndsTheThreadClosesTheDeviceAndFreesTheOutput) {
     EXPECT_EQ(device.Calls(), (Calls{Open, Play, Stop, Close}));
 }
 
+// Muting is the device's business: the writer renders the same blocks, and the setting holds
+// through a stop and the next start.
+TEST_F(PlaybackTest, MutingKeepsTheWriterRenderingAndHoldsForTheNextStart) {
+    const std::vector<uint8_t> bytes = WriteXm(ToneSong());
+    const OfflineRender song = RenderOffline(bytes, RingBlocks + 7);
+    ASSERT_NE(StartMemory(bytes), 0u);
+    SetOutputMuted(player, true);
+    EXPECT_TRUE(device.Muted());
+    device.MoveTo(7 * BlockBytes);
+    ASSERT_TRUE(device.WaitForCatchUp());
+    for (int slot = 0; slot < 7; ++slot) {
+        EXPECT_TRUE(BlockOf(device.Buffer(), slot) ==
+                    BlockOf(song.samples.data(), RingBlocks + slot))
+            << "ring block " << slot;
+    }
+    EXPECT_EQ(PlayModule(player, 0, 0, 0), 1u);
+    ASSERT_NE(StartMemory(bytes), 0u);
+    EXPECT_TRUE(device.Muted());
+    SetOutputMuted(player, false);
+    EXPECT_FALSE(device.Muted());
+    EXPECT_EQ(device.Calls(), (Calls{Open, Play, Stop, Close, Open, Play}));
+}
+
 TEST_F(PlaybackTest, StopWithNothingLoadedReturnsZeroAndTouchesNoDevice) {
     EXPECT_EQ(PlayModule(player, 0, 0, 0), 0u);
     EXPECT_TRUE(device.Calls().empty());

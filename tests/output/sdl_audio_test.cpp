@@ -13,6 +13,7 @@
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
 #include "tests/output/temp_file.h"
+#include "tests/support/muted_capture.h"
 #include "tests/support/test_folder.h"
 
 namespace qor {
@@ -76,6 +77,44 @@ TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
     std::remove(capture.c_str());
 }
 
+TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
+    constexpr uint64_t CallbackBytes = 1024 * 4;
+    const std::string capture = UniqueTempPath("sdl_muted.raw");
+    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
+    std::vector<uint8_t> buffer(35360);
+    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(1 + i % 251);
+
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Open());
+    device.Play(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    const auto playOn = [&](uint64_t bytes) {
+        const uint64_t from = device.BytesPlayed();
+        return WaitUntil([&] { return device.BytesPlayed() >= from + bytes; });
+    };
+    ASSERT_TRUE(playOn(buffer.size()));
+    device.SetMuted(true);
+    const uint64_t mutedAt = device.BytesPlayed();
+    ASSERT_TRUE(playOn(2 * buffer.size()));
+    device.SetMuted(false);
+    const uint64_t unmutedAt = device.BytesPlayed();
+    ASSERT_TRUE(playOn(2 * buffer.size()));
+    device.Stop();
+    const uint32_t played = device.BytesPlayed();
+    device.Close();
+
+    std::vector<uint8_t> expected;
+    for (uint32_t i = 0; i < played; ++i) expected.push_back(buffer[i % buffer.size()]);
+    const MutedCapture match = MatchMutedCapture(ReadBytes(capture), expected);
+    EXPECT_TRUE(match.inStep);
+    EXPECT_EQ(match.comparedBytes, played);
+    // The callback playing when the setting changed finishes as it began.
+    EXPECT_LE(match.mutedStart, mutedAt + CallbackBytes);
+    EXPECT_GE(match.mutedStart + CallbackBytes, mutedAt);
+    EXPECT_LE(match.mutedEnd, unmutedAt + CallbackBytes);
+    EXPECT_GE(match.mutedEnd + CallbackBytes, unmutedAt);
+    std::remove(capture.c_str());
+}
+
 TEST(SdlPlayback, PlayModuleWithoutAnAudioDeviceFailsAndHoldsNothing) {
     ScopedEnvironment noDevice{{"SDL_AUDIODRIVER", "no-such-driver"}};
     const std::vector<uint8_t> song = WriteXm(ToneSong());
@@ -102,6 +141,37 @@ TEST(SdlPlayback, DiskDriverCapturesExactlyTheOfflineRender) {
     const CaptureMatch match = MatchCapture(ReadBytes(capture), expected);
     EXPECT_TRUE(match.aligned);
     EXPECT_GE(match.matchingBytes, status.bytesPlayed);
+    std::remove(capture.c_str());
+}
+
+TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
+    const std::string capture = UniqueTempPath("sdl_playback_muted.raw");
+    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
+    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
+
+    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
+    PlayedBytes played;
+    HeardStatus status{};
+    const auto heardUpTo = [&](uint64_t bytes) {
+        return WaitUntil(
+            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
+    };
+    ASSERT_TRUE(heardUpTo(BytesPerSecond));
+    SetMusicMuted(true);
+    ASSERT_TRUE(heardUpTo(2 * BytesPerSecond));
+    SetMusicMuted(false);
+    // Past the two seconds the start renders, so that the streaming thread's blocks are heard
+    // after the silence.
+    ASSERT_TRUE(heardUpTo(4 * BytesPerSecond));
+    EXPECT_EQ(PlayModule(0, 0, 0), 1u);
+
+    const MutedCapture match = MatchMutedCapture(ReadBytes(capture), expected);
+    EXPECT_TRUE(match.inStep);
+    EXPECT_GE(match.comparedBytes, status.bytesPlayed);
+    EXPECT_GT(match.mutedStart, BytesPerSecond / 2);
+    EXPECT_GT(match.mutedEnd, match.mutedStart + BytesPerSecond / 2);
+    EXPECT_LT(match.mutedEnd, 3 * BytesPerSecond);
     std::remove(capture.c_str());
 }
 

@@ -21,6 +21,7 @@ public:
     uint32_t BytesPlayed() override { return bytes_.fetch_add(BlockBytes / 3); }
     void Stop() override {}
     void Close() override {}
+    void SetMuted(bool) override {}
 
 private:
     std::atomic<uint32_t> bytes_{0};
