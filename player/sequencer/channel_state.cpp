@@ -28,6 +28,7 @@ void ResetChannelNote(Channel& channel, const Sample& sample) {
     if ((channel.waveControl & 0x0F) < 4) channel.vibratoPosition = 0;
     if ((channel.waveControl >> 4) < 4) channel.tremoloPosition = 0;
     channel.tremorCounter = 0;
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume | UpdatePanning;
 }
 

@@ -88,13 +88,15 @@ struct Channel {
     int8_t tremoloPosition;
     uint8_t tremoloSpeed;
     uint8_t tremoloDepth;
+    // Tremor: bit 7 the phase (1 = sounding), bits 0..6 the ticks left in the phase after
+    // the current one. The phases last tremorOn + 1 and tremorOff + 1 ticks (Txy: x and y).
     uint8_t tremorCounter;
     uint8_t tremorOn;
     uint8_t tremorOff;
     int32_t patternLoopRow;
     int32_t patternLoopCount;
     uint8_t waveControl;
-    uint8_t fineVolumeSlideMemory;
+    uint8_t fineVolumeSlideMemory;  // EAy; EBy keeps its own
     uint8_t finePortaUpMemory;
     uint8_t finePortaDownMemory;
     // The last linear pitch turned into a frequency, and that frequency, while
@@ -103,6 +105,13 @@ struct Channel {
     int64_t lastLinearPitch;
     int32_t lastLinearFrequency;
     uint8_t linearPitchKnown;
+    // Rxy: ticks counted since the last retrigger; runs on across rows, restarts with a note
+    // or an instrument.
+    uint8_t retrigCounter;
+    // 1 while a tremor's silent phase holds the channel muted: every tick silences it until
+    // a volume command, a tremolo or an instrument reset sets it back to 0.
+    uint8_t tremorMuted;
+    uint8_t fineVolumeDownMemory;  // EBy
 };
 
 // The channel table and the voice pool of one player. Channel k starts on voice k; its

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int32_t VolumeTop = 64;
 
+constexpr uint8_t TremorSounding = 0x80;
+constexpr uint8_t TremorTicksLeft = 0x7F;
+
 // Positions run through -32..31: one waveform period is 64 positions.
 int8_t AdvancePosition(int8_t position, uint8_t speed) {
     int32_t next = position + speed;
@@ -48,7 +51,8 @@ void AdvanceVibratoPosition(Channel& channel) {
     channel.vibratoPosition = AdvancePosition(channel.vibratoPosition, channel.vibratoSpeed);
 }
 
-// The offset is cut so that volume plus offset stays within 0..64.
+// The offset is cut so that volume plus offset stays within 0..64. A tremolo sets the
+// volume offset itself, so it ends a tremor's mute.
 void ApplyTremolo(Channel& channel) {
     const int32_t magnitude =
         WaveformMagnitude(TremoloWaveform(channel.waveControl), channel.tremoloPosition);
@@ -60,20 +64,43 @@ void ApplyTremolo(Channel& channel) {
         if (channel.volume - delta < 0) delta = channel.volume;
         channel.volumeDelta = -delta;
     }
+    channel.tremorMuted = 0;
+    channel.updateFlags |= UpdateVolume;
+}
+
+void AdvanceTremoloPosition(Channel& channel) {
     channel.tremoloPosition = AdvancePosition(channel.tremoloPosition, channel.tremoloSpeed);
-    channel.updateFlags |= UpdateVolume;
 }
 
-// tremorOn ticks at full volume, then tremorOff ticks silent; a counter of 0 on-ticks is
-// silent throughout.
+// The counter holds the phase in bit 7 and the ticks left in it in bits 0..6. When a phase
+// has run out the other one starts with the length set now: tremorOn + 1 ticks sounding,
+// tremorOff + 1 ticks silent.
 void ApplyTremor(Channel& channel) {
-    if (channel.tremorCounter >= channel.tremorOn) channel.volumeDelta = -channel.volume;
-    ++channel.tremorCounter;
-    if (channel.tremorCounter >= channel.tremorOn + channel.tremorOff) channel.tremorCounter = 0;
+    uint8_t sounding = channel.tremorCounter & TremorSounding;
+    uint8_t left = channel.tremorCounter & TremorTicksLeft;
+    if (left != 0) {
+        --left;
+    } else if (sounding != 0) {
+        sounding = 0;
+        left = channel.tremorOff;
+    } else {
+        sounding = TremorSounding;
+        left = channel.tremorOn;
+    }
+    channel.tremorCounter = sounding | left;
+    channel.tremorMuted = sounding != 0 ? 0 : 1;
+    channel.updateFlags |= UpdateVolume;
+    HoldTremorMute(channel);
+}
+
+void HoldTremorMute(Channel& channel) {
+    if (channel.tremorMuted == 0) return;
+    channel.volumeDelta = -channel.volume;
     channel.updateFlags |= UpdateVolume;
 }
 
-// With both nibbles set only the upward slide counts.
+// With both nibbles set only the upward slide counts. Whatever the memory, the slide ends a
+// tremor's mute.
 void ApplyVolumeSlide(Channel& channel) {
     const int32_t up = channel.volumeSlideMemory >> 4;
     const int32_t down = channel.volumeSlideMemory & 0x0F;
@@ -82,6 +109,7 @@ void ApplyVolumeSlide(Channel& channel) {
     } else if (down != 0) {
         channel.volume = std::max(channel.volume - down, 0);
     }
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 

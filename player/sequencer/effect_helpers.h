@@ -18,10 +18,23 @@ void ApplyVibrato(Channel& channel);
 // vibratoPosition += vibratoSpeed, wrapped into -32..31.
 void AdvanceVibratoPosition(Channel& channel);
 
-// Sets volumeDelta from the tremolo waveform and moves the position.
+// Sets volumeDelta from the tremolo waveform, ending a tremor's mute; does not move the
+// position.
 void ApplyTremolo(Channel& channel);
 
+// tremoloPosition += tremoloSpeed, wrapped into -32..31.
+void AdvanceTremoloPosition(Channel& channel);
+
+// One tremor tick after the row's first: counts the phase down, starts the other phase when
+// it has run out, and silences the channel in the silent phase.
 void ApplyTremor(Channel& channel);
+
+// A channel muted by the tremor's silent phase stays silent on this tick.
+void HoldTremorMute(Channel& channel);
+
+// One tick of the multi retrig Rxy: counts the tick and retriggers, with the volume action,
+// when the count reaches the interval.
+void ApplyMultiRetrigStep(Channel& channel);
 
 // The volume slide of effects 5, 6 and A with the memory xy.
 void ApplyVolumeSlide(Channel& channel);

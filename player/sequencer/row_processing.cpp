@@ -63,6 +63,8 @@ void StartRow(RowChannel& row) {
     if (HasNote(cell)) ReadNote(channel, cell, row.sample, row.module, IsTonePortamentoRow(cell));
     channel.periodDelta = 0;
     channel.updateFlags |= UpdateFrequency | UpdateVolume;
+    // A note or an instrument starts the multi retrig's count again.
+    if (cell.instrument != 0 || HasNote(cell)) channel.retrigCounter = 0;
     if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
     if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
     if (cell.note == NoteKeyOff || cell.effect == KeyOffEffect) channel.keyReleased = 1;
@@ -78,6 +80,7 @@ void ProcessCell(Module& module, SequencerState& state, Channel& channel, const 
     StepEnvelopes(channel, row.instrument, true);
     ApplyFadeout(channel, row.instrument);
     ApplyRowEffect(row);
+    HoldTremorMute(channel);
     ApplyAutoVibrato(channel, row.instrument);
     UpdateVoice(channel, row.sample, module, state.voices);
 }

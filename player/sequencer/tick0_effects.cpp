@@ -49,9 +49,11 @@ void VibratoVolumeSlide(RowChannel& row) {
     ApplyVibrato(row.channel);
 }
 
+// The offset applies from the first tick; the position moves on the later ticks only.
 void Tremolo(RowChannel& row) {
     RememberNonZero(row.channel.tremoloSpeed, HighNibble(row.cell.parameter));
     RememberNonZero(row.channel.tremoloDepth, LowNibble(row.cell.parameter));
+    ApplyTremolo(row.channel);
 }
 
 void SetPanning(RowChannel& row) {
@@ -84,8 +86,10 @@ void PositionJump(RowChannel& row) {
     row.orderJump = true;
 }
 
+// Setting the volume ends a tremor's mute.
 void SetVolume(RowChannel& row) {
     row.channel.volume = row.cell.parameter;
+    row.channel.tremorMuted = 0;
     row.channel.updateFlags |= UpdateVolume;
 }
 
@@ -125,18 +129,20 @@ void PanningSlide(RowChannel& row) {
     row.channel.updateFlags |= UpdatePanning;
 }
 
+// The first tick counts towards the interval unless the cell uses its volume column.
 void MultiRetrig(RowChannel& row) {
-    if (row.cell.parameter == 0) return;
-    row.channel.retrigVolumeAction = HighNibble(row.cell.parameter);
-    row.channel.retrigInterval = LowNibble(row.cell.parameter);
+    if (row.cell.parameter != 0) {
+        row.channel.retrigVolumeAction = HighNibble(row.cell.parameter);
+        row.channel.retrigInterval = LowNibble(row.cell.parameter);
+    }
+    if (row.cell.volume == 0) ApplyMultiRetrigStep(row.channel);
 }
 
+// Only the phase lengths: the tremor counts on the later ticks.
 void Tremor(RowChannel& row) {
-    if (row.cell.parameter != 0) {
-        row.channel.tremorOn = HighNibble(row.cell.parameter) + 1;
-        row.channel.tremorOff = LowNibble(row.cell.parameter) + 1;
-    }
-    ApplyTremor(row.channel);
+    if (row.cell.parameter == 0) return;
+    row.channel.tremorOn = HighNibble(row.cell.parameter);
+    row.channel.tremorOff = LowNibble(row.cell.parameter);
 }
 
 // X1y and X2y: extra fine portamentos, one period unit per step, without a bound.

@@ -53,17 +53,20 @@ void SetCoarsePanning(RowChannel& row, uint8_t y) {
     row.channel.updateFlags |= UpdatePanning;
 }
 
+// The fine volume slides keep a memory each; as volume commands they end a tremor's mute.
 void FineVolumeUp(RowChannel& row, uint8_t y) {
     Channel& channel = row.channel;
     RememberNonZero(channel.fineVolumeSlideMemory, y);
     channel.volume = std::min(channel.volume + channel.fineVolumeSlideMemory, 64);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 
 void FineVolumeDown(RowChannel& row, uint8_t y) {
     Channel& channel = row.channel;
-    RememberNonZero(channel.fineVolumeSlideMemory, y);
-    channel.volume = std::max(channel.volume - channel.fineVolumeSlideMemory, 0);
+    RememberNonZero(channel.fineVolumeDownMemory, y);
+    channel.volume = std::max(channel.volume - channel.fineVolumeDownMemory, 0);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 

@@ -73,6 +73,7 @@ void VibratoVolumeSlide(TickChannel& tick) {
 
 void Tremolo(TickChannel& tick) {
     ApplyTremolo(tick.channel);
+    AdvanceTremoloPosition(tick.channel);
 }
 
 void VolumeSlide(TickChannel& tick) {
@@ -102,12 +103,8 @@ void PanningSlide(TickChannel& tick) {
     channel.updateFlags |= UpdatePanning;
 }
 
-// Retriggers on the multiples of the interval, never on tick 0.
 void MultiRetrig(TickChannel& tick) {
-    Channel& channel = tick.channel;
-    if (channel.retrigInterval == 0 || tick.module.tick % channel.retrigInterval != 0) return;
-    ApplyRetrigVolumeAction(channel, channel.retrigVolumeAction);
-    channel.updateFlags |= UpdateTrigger;
+    ApplyMultiRetrigStep(tick.channel);
 }
 
 void Tremor(TickChannel& tick) {

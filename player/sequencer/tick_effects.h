@@ -17,7 +17,4 @@ void ApplyTickEffect(TickChannel& tick);
 // The per-tick action of an Exy effect, by x.
 void ApplyTickExtendedEffect(TickChannel& tick);
 
-// Rxy: the volume after a multi retrig with volume action 0..15.
-void ApplyRetrigVolumeAction(Channel& channel, uint8_t action);
-
 }  // namespace qor

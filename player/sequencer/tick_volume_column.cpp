@@ -1,5 +1,6 @@
 // The volume column on the ticks after a row's first, by the byte's high nibble: the
-// slides go on, vibrato moves and tone portamento steps; the rest acted on tick 0 only.
+// volume and panning slides act (on these ticks only), vibrato moves and tone portamento
+// steps; the rest acted on tick 0 only.
 #include <algorithm>
 
 #include "player/sequencer/effect_helpers.h"
@@ -13,13 +14,16 @@ using VolumeColumnAction = void (*)(Channel&, uint8_t y);
 
 void Nothing(Channel&, uint8_t) {}
 
+// The volume slides run on every tick but the first and end a tremor's mute.
 void SlideVolumeDown(Channel& channel, uint8_t y) {
     channel.volume = std::max(channel.volume - y, 0);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 
 void SlideVolumeUp(Channel& channel, uint8_t y) {
     channel.volume = std::min(channel.volume + y, 64);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 

@@ -1,5 +1,6 @@
 // The ticks after a row's first: the envelopes, the fade-out, and the per-tick half of the
 // volume column and of the effect, for every channel of the row read on tick 0.
+#include "player/sequencer/effect_helpers.h"
 #include "player/sequencer/envelopes.h"
 #include "player/sequencer/instrument_lookup.h"
 #include "player/sequencer/pattern_rows.h"
@@ -22,6 +23,7 @@ void UpdateChannel(Module& module, SequencerState& state, Channel& channel, cons
     ApplyFadeout(channel, instrument);
     ApplyTickVolumeColumn(tick);
     ApplyTickEffect(tick);
+    HoldTremorMute(channel);
     ApplyAutoVibrato(channel, instrument);
     UpdateVoice(channel, tick.sample, module, state.voices);
 }

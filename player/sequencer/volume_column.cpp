@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "player/sequencer/effect_context.h"
 #include "player/sequencer/effect_helpers.h"
 
 namespace qor {
@@ -16,20 +15,25 @@ int32_t Parameter(uint8_t volumeByte) {
 
 void DoNothing(Channel&, uint8_t) {}
 
-// 0x10..0x50; 0x51..0x5F do nothing.
+// 0x10..0x50; 0x51..0x5F do nothing. Setting the volume ends a tremor's mute.
 void SetVolume(Channel& channel, uint8_t volumeByte) {
     if (volumeByte > 0x50) return;
     channel.volume = volumeByte - 0x10;
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 
-void SlideVolumeDown(Channel& channel, uint8_t volumeByte) {
+// The fine slides act once, on the row's first tick; the plain slides (0x6y, 0x7y) only on
+// the later ticks.
+void FineSlideVolumeDown(Channel& channel, uint8_t volumeByte) {
     channel.volume = std::max(channel.volume - Parameter(volumeByte), 0);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 
-void SlideVolumeUp(Channel& channel, uint8_t volumeByte) {
+void FineSlideVolumeUp(Channel& channel, uint8_t volumeByte) {
     channel.volume = std::min(channel.volume + Parameter(volumeByte), 64);
+    channel.tremorMuted = 0;
     channel.updateFlags |= UpdateVolume;
 }
 
@@ -46,21 +50,6 @@ void SetPanning(Channel& channel, uint8_t volumeByte) {
     channel.updateFlags |= UpdatePanning;
 }
 
-// The panning slides have no bound of their own (the voice update clamps the panning it
-// hears); like the later ticks' slides they stop at +-2^30, so that no slide can overflow.
-void SlidePanning(Channel& channel, int32_t change) {
-    channel.panning = UnboundedSlide(channel.panning, change);
-    channel.updateFlags |= UpdatePanning;
-}
-
-void SlidePanningDown(Channel& channel, uint8_t volumeByte) {
-    SlidePanning(channel, -Parameter(volumeByte));
-}
-
-void SlidePanningUp(Channel& channel, uint8_t volumeByte) {
-    SlidePanning(channel, Parameter(volumeByte));
-}
-
 // A speed of 0 keeps the last one; the note is not started again.
 void StartTonePortamento(Channel& channel, uint8_t volumeByte) {
     if (Parameter(volumeByte) != 0) {
@@ -70,12 +59,13 @@ void StartTonePortamento(Channel& channel, uint8_t volumeByte) {
     channel.updateFlags &= static_cast<uint8_t>(~UpdateTrigger);
 }
 
-// One action per high nibble of the volume byte.
+// One action per high nibble of the volume byte. The volume and panning slides 0x6y, 0x7y,
+// 0xDy and 0xEy do nothing on the first tick.
 constexpr VolumeColumnAction VolumeColumnActions[16] = {
-    DoNothing,       SetVolume,        SetVolume,       SetVolume,
-    SetVolume,       SetVolume,        SlideVolumeDown, SlideVolumeUp,
-    SlideVolumeDown, SlideVolumeUp,    SetVibratoSpeed, SetVibratoDepth,
-    SetPanning,      SlidePanningDown, SlidePanningUp,  StartTonePortamento,
+    DoNothing,           SetVolume,         SetVolume,       SetVolume,
+    SetVolume,           SetVolume,         DoNothing,       DoNothing,
+    FineSlideVolumeDown, FineSlideVolumeUp, SetVibratoSpeed, SetVibratoDepth,
+    SetPanning,          DoNothing,         DoNothing,       StartTonePortamento,
 };
 
 }  // namespace

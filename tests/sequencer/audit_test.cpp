@@ -60,8 +60,9 @@ TEST(CellLessPatternSlot, ARowPastItsEndTouchesNoChannel) {
         << "only the rows of orders 0 and 2 ran the fade-out";
 }
 
-// The volume-column panning slides have no bound, but a run of speed-1 rows of 0xEF (or 0xDF)
-// long enough to reach the end of the 32-bit range must not make a later Pxy slide overflow.
+// The volume-column panning slides have no bound, but a run of 0xEF (or 0xDF) rows long
+// enough to reach the end of the 32-bit range must not make a later Pxy slide overflow.
+// Both slides act on tick 1 of their rows.
 struct FarPanningCase {
     const char* name;
     int32_t startPanning;
@@ -78,11 +79,10 @@ TEST(UnboundedPanning, SlidesNearTheIntegerEndsStayOnTheirSide) {
     for (const FarPanningCase& c : cases) {
         SCOPED_TRACE(c.name);
         SongRun run(OnePatternSong({{0, 0, MakeCell(0, 0, c.volumeSlide, '0', 0)},
-                                    {1, 0, EffectCell('P', c.panningSlide)},
-                                    {1, 1, EffectCell('F', 2)}},
-                                   1));
+                                    {1, 0, EffectCell('P', c.panningSlide)}},
+                                   2));
         run.channel().panning = c.startPanning;
-        run.Tick(3);
+        run.Tick(4);
         EXPECT_EQ(run.voice().panning, c.heard);
     }
 }

@@ -104,6 +104,7 @@ struct TremoloCase {
     int32_t volumeDelta;
 };
 
+// The offset also ends a tremor's mute; the position stays where it is.
 TEST(ApplyTremolo, OffsetKeepsTheVolumeWithin0To64) {
     const TremoloCase cases[] = {
         {0x10, 16, 5, 30, 10},    // ramp: (128 x 5) >> 6
@@ -115,6 +116,7 @@ TEST(ApplyTremolo, OffsetKeepsTheVolumeWithin0To64) {
         {0x20, 8, 8, 30, 31},     // square: (255 x 8) >> 6
         {0x07, 8, 8, 30, 22},     // the vibrato's nibble is not read
         {0x20, 0, 15, 127, -63},  // above 64 (after C7F) the offset brings it down to 64
+        {0x00, 0, 15, 30, 0},     // the sine is 0 at position 0
     };
     for (const TremoloCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "wave control " << int{c.waveControl} << " position "
@@ -123,22 +125,28 @@ TEST(ApplyTremolo, OffsetKeepsTheVolumeWithin0To64) {
         channel.waveControl = c.waveControl;
         channel.tremoloPosition = c.position;
         channel.tremoloDepth = c.depth;
+        channel.tremoloSpeed = 9;
         channel.volume = c.volume;
+        channel.volumeDelta = 1000;
+        channel.tremorMuted = 1;
         ApplyTremolo(channel);
         EXPECT_EQ(channel.volumeDelta, c.volumeDelta);
         EXPECT_EQ(channel.volume, c.volume);
+        EXPECT_EQ(channel.tremoloPosition, c.position);
+        EXPECT_EQ(channel.tremorMuted, 0);
         EXPECT_EQ(channel.updateFlags, UpdateVolume);
     }
 }
 
-TEST(ApplyTremolo, MovesThePositionEveryCall) {
+TEST(AdvanceTremoloPosition, WrapsIntoMinus32To31) {
     Channel channel{};
     channel.tremoloPosition = 28;
     channel.tremoloSpeed = 8;
-    ApplyTremolo(channel);
+    AdvanceTremoloPosition(channel);
     EXPECT_EQ(channel.tremoloPosition, -28);
-    ApplyTremolo(channel);
+    AdvanceTremoloPosition(channel);
     EXPECT_EQ(channel.tremoloPosition, -20);
+    EXPECT_EQ(channel.updateFlags, 0);
 }
 
 // The sequencer clears volumeDelta at the start of each tick.
@@ -149,33 +157,62 @@ std::vector<int32_t> TremorDeltas(Channel& channel, int ticks) {
         channel.updateFlags = 0;
         ApplyTremor(channel);
         EXPECT_EQ(channel.updateFlags, UpdateVolume);
+        EXPECT_EQ(channel.tremorMuted, channel.volumeDelta != 0 ? 1 : 0);
         deltas.push_back(channel.volumeDelta);
     }
     return deltas;
 }
 
-TEST(ApplyTremor, TwoTicksOnThreeOffRepeating) {
-    Channel channel{};
-    channel.volume = 40;
-    channel.tremorOn = 2;
-    channel.tremorOff = 3;
-    EXPECT_EQ(TremorDeltas(channel, 11),
-              (std::vector<int32_t>{0, 0, -40, -40, -40, 0, 0, -40, -40, -40, 0}));
+struct TremorCase {
+    const char* name;
+    uint8_t on;
+    uint8_t off;
+    uint8_t counter;
+    std::vector<int32_t> deltas;
+};
+
+// A phase lasts its length + 1 calls; a fresh counter starts the sounding phase.
+TEST(ApplyTremor, PhasesOfOnPlusOneAndOffPlusOneCalls) {
+    const TremorCase cases[] = {
+        {"on 1, off 2", 1, 2, 0, {0, 0, -40, -40, -40, 0, 0, -40, -40, -40, 0}},
+        {"on 0, off 0 alternates", 0, 0, 0, {0, -40, 0, -40}},
+        {"on 3, off 0", 3, 0, 0, {0, 0, 0, 0, -40, 0}},
+        {"sounding with 2 ticks left", 0, 1, 0x82, {0, 0, -40, -40, 0}},
+        {"silent with 1 tick left", 2, 0, 0x01, {-40, 0, 0, 0, -40}},
+    };
+    for (const TremorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Channel channel{};
+        channel.volume = 40;
+        channel.tremorOn = c.on;
+        channel.tremorOff = c.off;
+        channel.tremorCounter = c.counter;
+        EXPECT_EQ(TremorDeltas(channel, static_cast<int>(c.deltas.size())), c.deltas);
+    }
 }
 
-TEST(ApplyTremor, NeverSetIsSilentOnEveryTick) {
+// The next phase's length is read when that phase starts.
+TEST(ApplyTremor, ANewSettingTakesEffectWithTheNextPhase) {
     Channel channel{};
     channel.volume = 40;
-    EXPECT_EQ(TremorDeltas(channel, 4), (std::vector<int32_t>{-40, -40, -40, -40}));
+    EXPECT_EQ(TremorDeltas(channel, 1), (std::vector<int32_t>{0}));
+    channel.tremorOff = 3;
+    EXPECT_EQ(TremorDeltas(channel, 5), (std::vector<int32_t>{-40, -40, -40, -40, 0}));
 }
 
-TEST(ApplyTremor, CounterCarriesOverFromWhereItStood) {
-    Channel channel{};
-    channel.volume = 40;
-    channel.tremorOn = 2;
-    channel.tremorOff = 3;
-    channel.tremorCounter = 4;
-    EXPECT_EQ(TremorDeltas(channel, 3), (std::vector<int32_t>{-40, 0, 0}));
+TEST(HoldTremorMute, SilencesOnlyAMutedChannel) {
+    Channel muted{};
+    muted.volume = 127;
+    muted.tremorMuted = 1;
+    HoldTremorMute(muted);
+    EXPECT_EQ(muted.volumeDelta, -127);
+    EXPECT_EQ(muted.updateFlags, UpdateVolume);
+    Channel sounding{};
+    sounding.volume = 40;
+    sounding.volumeDelta = 12;
+    HoldTremorMute(sounding);
+    EXPECT_EQ(sounding.volumeDelta, 12);
+    EXPECT_EQ(sounding.updateFlags, 0);
 }
 
 TEST(ApplyTonePortamento, SlidesTowardsTheTargetAndStopsOnIt) {
@@ -207,7 +244,7 @@ TEST(ApplyTonePortamento, SlidesTowardsTheTargetAndStopsOnIt) {
     }
 }
 
-TEST(ApplyVolumeSlide, UpFirstElseDownAlwaysUpdatingTheVolume) {
+TEST(ApplyVolumeSlide, UpFirstElseDownAlwaysUpdatingTheVolumeAndEndingATremorMute) {
     struct Case {
         uint8_t memory;
         int32_t volume;
@@ -223,13 +260,15 @@ TEST(ApplyVolumeSlide, UpFirstElseDownAlwaysUpdatingTheVolume) {
         Channel channel{};
         channel.volumeSlideMemory = c.memory;
         channel.volume = c.volume;
+        channel.tremorMuted = 1;
         ApplyVolumeSlide(channel);
         EXPECT_EQ(channel.volume, c.after);
+        EXPECT_EQ(channel.tremorMuted, 0);  // whatever the memory
         EXPECT_EQ(channel.updateFlags, UpdateVolume);
     }
 }
 
-// A channel between rows, as the volume column finds it on tick 0.
+// A channel between rows, as the volume column finds it on tick 0, muted by a tremor.
 Channel RowChannel() {
     Channel channel{};
     channel.volume = 30;
@@ -240,6 +279,7 @@ Channel RowChannel() {
     channel.portaTargetPeriod = 1000;
     channel.notePeriod = 1712;
     channel.period = 1800;
+    channel.tremorMuted = 1;
     channel.updateFlags = UpdateTrigger | UpdateFrequency;
     return channel;
 }
@@ -253,32 +293,37 @@ struct VolumeColumnCase {
     uint8_t portaSpeed;
     int32_t portaTargetPeriod;
     uint8_t updateFlags;
+    uint8_t tremorMuted;
 };
 
+// The plain volume and panning slides wait for the later ticks; setting the volume and the
+// fine slides end a tremor's mute.
 TEST(ApplyVolumeColumn, FirstTickActionsByTheHighNibble) {
     constexpr uint8_t Start = UpdateTrigger | UpdateFrequency;
     const VolumeColumnCase cases[] = {
-        {0x05, 30, 128, 7, 7, 5, 1000, Start},  // nothing
-        {0x10, 0, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x30, 32, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x50, 64, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x51, 30, 128, 7, 7, 5, 1000, Start},  // nothing
-        {0x5F, 30, 128, 7, 7, 5, 1000, Start},  // nothing
-        {0x63, 27, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x6F, 15, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x75, 35, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x83, 27, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0x92, 32, 128, 7, 7, 5, 1000, Start | UpdateVolume},
-        {0xA0, 30, 128, 0, 7, 5, 1000, Start},
-        {0xA9, 30, 128, 9, 7, 5, 1000, Start},
-        {0xB0, 30, 128, 7, 0, 5, 1000, Start},
-        {0xB4, 30, 128, 7, 4, 5, 1000, Start},
-        {0xC4, 30, 64, 7, 7, 5, 1000, Start | UpdatePanning},
-        {0xCF, 30, 240, 7, 7, 5, 1000, Start | UpdatePanning},
-        {0xD5, 30, 123, 7, 7, 5, 1000, Start | UpdatePanning},
-        {0xE5, 30, 133, 7, 7, 5, 1000, Start | UpdatePanning},
-        {0xF3, 30, 128, 7, 7, 48, 1712, UpdateFrequency},  // the note is not started again
-        {0xF0, 30, 128, 7, 7, 5, 1712, UpdateFrequency},   // 0 keeps the last speed
+        {0x05, 30, 128, 7, 7, 5, 1000, Start, 1},  // nothing
+        {0x10, 0, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0x30, 32, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0x50, 64, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0x51, 30, 128, 7, 7, 5, 1000, Start, 1},  // nothing
+        {0x5F, 30, 128, 7, 7, 5, 1000, Start, 1},  // nothing
+        {0x63, 30, 128, 7, 7, 5, 1000, Start, 1},  // slides wait for tick 1
+        {0x6F, 30, 128, 7, 7, 5, 1000, Start, 1},
+        {0x75, 30, 128, 7, 7, 5, 1000, Start, 1},
+        {0x7F, 30, 128, 7, 7, 5, 1000, Start, 1},
+        {0x83, 27, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0x80, 30, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0x92, 32, 128, 7, 7, 5, 1000, Start | UpdateVolume, 0},
+        {0xA0, 30, 128, 0, 7, 5, 1000, Start, 1},
+        {0xA9, 30, 128, 9, 7, 5, 1000, Start, 1},
+        {0xB0, 30, 128, 7, 0, 5, 1000, Start, 1},
+        {0xB4, 30, 128, 7, 4, 5, 1000, Start, 1},
+        {0xC4, 30, 64, 7, 7, 5, 1000, Start | UpdatePanning, 1},
+        {0xCF, 30, 240, 7, 7, 5, 1000, Start | UpdatePanning, 1},
+        {0xD5, 30, 128, 7, 7, 5, 1000, Start, 1},
+        {0xE5, 30, 128, 7, 7, 5, 1000, Start, 1},
+        {0xF3, 30, 128, 7, 7, 48, 1712, UpdateFrequency, 1},  // the note is not started again
+        {0xF0, 30, 128, 7, 7, 5, 1712, UpdateFrequency, 1},   // 0 keeps the last speed
     };
     for (const VolumeColumnCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume byte " << std::hex << int{c.volumeByte});
@@ -291,11 +336,12 @@ TEST(ApplyVolumeColumn, FirstTickActionsByTheHighNibble) {
         EXPECT_EQ(channel.portaSpeed, c.portaSpeed);
         EXPECT_EQ(channel.portaTargetPeriod, c.portaTargetPeriod);
         EXPECT_EQ(channel.updateFlags, c.updateFlags);
+        EXPECT_EQ(channel.tremorMuted, c.tremorMuted);
         EXPECT_EQ(channel.period, 1800);
     }
 }
 
-TEST(ApplyVolumeColumn, SlidesStopAtTheVolumeBoundsButNotAtThePanningEnds) {
+TEST(ApplyVolumeColumn, FineSlidesStopAtTheVolumeBoundsPlainSlidesWaitEvenAtTheEnds) {
     struct Case {
         uint8_t volumeByte;
         int32_t volume;
@@ -304,9 +350,11 @@ TEST(ApplyVolumeColumn, SlidesStopAtTheVolumeBoundsButNotAtThePanningEnds) {
         int32_t panningAfter;
     };
     const Case cases[] = {
-        {0x65, 3, 128, 0, 128},   {0x85, 3, 128, 0, 128},    {0x75, 62, 128, 64, 128},
-        {0x95, 62, 128, 64, 128}, {0x7F, 127, 128, 64, 128},  // above 64 after C7F
-        {0xD5, 30, 2, 30, -3},    {0xE5, 30, 254, 30, 259},
+        {0x63, 30, 100, 30, 100},   {0x7F, 30, 100, 30, 100}, {0xDF, 30, 5, 30, 5},
+        {0xEF, 30, 250, 30, 250},   {0x8F, 30, 100, 15, 100}, {0x9F, 30, 100, 45, 100},
+        {0x65, 3, 128, 3, 128},     {0x85, 3, 128, 0, 128},   {0x95, 62, 128, 64, 128},
+        {0x9F, 127, 128, 64, 128},  // above 64 after C7F
+        {0x7F, 127, 128, 127, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume byte " << std::hex << int{c.volumeByte});

@@ -40,8 +40,14 @@ TEST(Retrigger, TicksOnWhichTheNoteStartsAgain) {
         {"E90 does nothing", MakeCell(C4, 1, 0, 'E', 0x90), {1, 0, 0, 0, 0, 0}},
         {"E96 never comes within the row", MakeCell(C4, 1, 0, 'E', 0x96), {1, 0, 0, 0, 0, 0}},
         {"E92 without a note", MakeCell(0, 0, 0, 'E', 0x92), {0, 0, 1, 0, 1, 0}},
-        {"R02 every second tick", MakeCell(C4, 1, 0, 'R', 0x02), {1, 0, 1, 0, 1, 0}},
+        {"R02: tick 0 counts", MakeCell(C4, 1, 0, 'R', 0x02), {1, 1, 0, 1, 0, 1}},
+        {"R83: tick 0 counts", MakeCell(C4, 1, 0, 'R', 0x83), {1, 0, 1, 0, 0, 1}},
+        {"R83 beside a volume byte: tick 0 does not count",
+         MakeCell(C4, 1, 0x40, 'R', 0x83),
+         {1, 0, 0, 1, 0, 0}},
+        {"R01 without a note retriggers on tick 0 too", MakeCell(0, 0, 0, 'R', 0x01), Values(6, 1)},
         {"R with interval 0 never retriggers", MakeCell(C4, 1, 0, 'R', 0x10), {1, 0, 0, 0, 0, 0}},
+        {"R80 never retriggers", MakeCell(C4, 1, 0, 'R', 0x80), {1, 0, 0, 0, 0, 0}},
     };
     for (const RetriggerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,6 +64,39 @@ TEST(Retrigger, ARetriggerMovesTheNoteToThePartnerSlot) {
     EXPECT_EQ(run.voice().splitVolume, 64);
 }
 
+struct RetrigCountCase {
+    std::string name;
+    std::vector<XmCell> rows;
+    Values triggers;  // on song ticks 0, 1, 2, ... at speed 4
+};
+
+// The count runs on across rows; only a note or an instrument starts it again, and a row
+// without Rxy leaves it where it stood.
+TEST(Retrigger, TheMultiRetrigCountRunsOnAcrossRows) {
+    const RetrigCountCase cases[] = {
+        {"R03 on three rows",
+         {MakeCell(C4, 1, 0, 'R', 0x03), EffectCell('R', 0x03), EffectCell('R', 0x03)},
+         {1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}},
+        {"R03, then a note without instrument",
+         {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(C4, 0, 0, 'R', 0x03)},
+         {1, 0, 1, 0, 1, 0, 1, 0}},
+        {"R03, then an instrument alone",
+         {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(0, 1, 0, 'R', 0x03)},
+         {1, 0, 1, 0, 0, 0, 1, 0}},
+        {"R03, an empty row, R03",
+         {MakeCell(C4, 1, 0, 'R', 0x03), {}, EffectCell('R', 0x03)},
+         {1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+    };
+    for (const RetrigCountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = RowsSong(c.rows);
+        song.tempo = 4;
+        SongRun run(song);
+        EXPECT_EQ(run.Collect(static_cast<int>(c.triggers.size()), Triggered), c.triggers);
+    }
+}
+
+// With interval 1 the action applies on tick 0 already, after the instrument's volume.
 TEST(Retrigger, MultiRetrigVolumeActions) {
     const int32_t after32[16] = {32, 31, 30, 28, 24, 16, 21, 16, 32, 33, 34, 36, 40, 48, 48, 64};
     const int32_t after50[16] = {50, 49, 48, 46, 42, 34, 33, 25, 50, 51, 52, 54, 58, 64, 64, 64};
@@ -65,32 +104,41 @@ TEST(Retrigger, MultiRetrigVolumeActions) {
     for (uint8_t action = 0; action < 16; ++action) {
         SCOPED_TRACE(int{action});
         SongRun from32(RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}));
-        from32.Tick(2);
+        from32.Tick();
         EXPECT_EQ(from32.channel().volume, after32[action]);
         EXPECT_EQ(from32.channel().updateFlags & UpdateTrigger, UpdateTrigger);
         SongRun from50(
             RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}, 50));
-        from50.Tick(2);
+        from50.Tick();
         EXPECT_EQ(from50.channel().volume, after50[action]);
         SongRun from33(
             RowsSong({MakeCell(C4, 1, 0, 'R', static_cast<uint8_t>(action << 4 | 1))}, 33));
-        from33.Tick(2);
+        from33.Tick();
         EXPECT_EQ(from33.channel().volume, after33[action]);
     }
 }
 
 TEST(Retrigger, MultiRetrigActionsRepeatAndStopAtTheBounds) {
     SongRun down(RowsSong({MakeCell(C4, 1, 0, 'R', 0x51)}));
-    EXPECT_EQ(down.Collect(6, Volume), (Values{32, 16, 0, 0, 0, 0}));
+    EXPECT_EQ(down.Collect(6, Volume), (Values{16, 0, 0, 0, 0, 0}));
     SongRun up(RowsSong({MakeCell(C4, 1, 0, 'R', 0xF2), EffectCell('R', 0)}, 5));
-    EXPECT_EQ(up.Collect(12, Volume), (Values{5, 5, 10, 10, 20, 20, 20, 20, 40, 40, 64, 64}));
+    EXPECT_EQ(up.Collect(12, Volume), (Values{5, 10, 10, 20, 20, 40, 40, 64, 64, 64, 64, 64}));
 }
 
-// R83 holds a volume above 64 to 64 when it retriggers; action 0 leaves it.
+// R83 holds a volume above 64 to 64 when it retriggers; action 0 leaves it. The count
+// started with the note of row 0.
 TEST(Retrigger, MultiRetrigAndAVolumeAboveTheUsualRange) {
     SongRun eight(RowsSong({MakeCell(C4, 1, 0, 'C', 0x7F), EffectCell('R', 0x83)}));
     eight.Tick(6);
-    EXPECT_EQ(eight.Collect(6, Volume), (Values{127, 127, 127, 64, 64, 64}));
+    Values volumes;
+    Values triggers;
+    for (int tick = 0; tick < 6; ++tick) {
+        eight.Tick();
+        volumes.push_back(eight.channel().volume);
+        triggers.push_back(Triggered(eight.channel()));
+    }
+    EXPECT_EQ(volumes, (Values{127, 127, 64, 64, 64, 64}));
+    EXPECT_EQ(triggers, (Values{0, 0, 1, 0, 0, 1}));
     SongRun zero(RowsSong({MakeCell(C4, 1, 0, 'C', 0x7F), EffectCell('R', 0x01)}));
     zero.Tick(6);
     EXPECT_EQ(zero.Collect(6, Volume), Values(6, 127));

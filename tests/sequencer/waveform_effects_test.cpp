@@ -119,17 +119,81 @@ TEST(WaveformEffects, PositionsRestartOnlyOnAnInstrumentResetWithWaveformsBelowF
     }
 }
 
-TEST(WaveformEffects, TremorRunsOnEveryTickAcrossRows) {
-    SongRun run(
-        RowsSong({MakeCell(C4, 1, 0, 'T', 0x12), EffectCell('T', 0), MakeCell(0, 1, 0, 'T', 0)}));
-    EXPECT_EQ(run.Collect(18, VolumeDelta),
-              (Values{0, 0, -32, -32, -32, 0, 0, -32, -32, -32, 0, 0, 0, 0, -32, -32, -32, 0}));
+// The tremolo's offset is heard on tick 0 too, at the position the last tick left.
+TEST(WaveformEffects, TremoloActsOnTickZeroWithoutMoving) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0x30, '7', 0x48), EffectCell('7', 0x48)}));
+    Values positions;
+    Values deltas;
+    for (int tick = 0; tick < 9; ++tick) {
+        run.Tick();
+        positions.push_back(run.channel().tremoloPosition);
+        deltas.push_back(run.channel().volumeDelta);
+    }
+    EXPECT_EQ(positions, (Values{0, 4, 8, 12, 16, 20, 20, 24, 28}));
+    EXPECT_EQ(deltas, (Values{0, 0, 12, 22, 29, 32, 29, 29, 22}));
+    EXPECT_EQ(run.channel().volume, 32);
 }
 
-TEST(WaveformEffects, TremorThatWasNeverSetIsSilent) {
+// Tick 0 only takes the phase lengths; the phases count on the later ticks, T00 keeps them.
+TEST(WaveformEffects, TremorCountsOnTheLaterTicksAcrossRows) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0x12), EffectCell('T', 0)}));
+    EXPECT_EQ(run.Collect(12, VolumeDelta),
+              (Values{0, 0, 0, -32, -32, -32, -32, 0, 0, -32, -32, -32}));
+}
+
+TEST(WaveformEffects, TremorThatWasNeverSetAlternates) {
     SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0)}));
-    EXPECT_EQ(run.Collect(6, VolumeDelta), Values(6, -32));
+    EXPECT_EQ(run.Collect(3, VolumeDelta), (Values{0, 0, -32}));
     EXPECT_EQ(run.voice().splitVolume, 0);
+    EXPECT_EQ(run.Collect(3, VolumeDelta), (Values{0, -32, 0}));
+}
+
+struct TremorMuteCase {
+    std::string name;
+    XmCell cell;
+    Values deltas;  // on song ticks 6 and 7
+    Values muted;
+};
+
+// Row 0 T03 ends in the silent phase: the channel stays muted on the next row until a volume
+// command, a tremolo or an instrument reset.
+TEST(WaveformEffects, ATremorEndingSilentHoldsTheMute) {
+    const TremorMuteCase cases[] = {
+        {"an empty row", {}, {-32, -32}, {1, 1}},
+        {"volume byte 0x50", MakeCell(0, 0, 0x50, '0', 0), {0, 0}, {0, 0}},
+        {"C40", EffectCell('C', 0x40), {0, 0}, {0, 0}},
+        {"an instrument", NoteCell(0, 1), {0, 0}, {0, 0}},
+        {"A10 on tick 1", EffectCell('A', 0x10), {-32, 0}, {1, 0}},
+        {"A00 on tick 1", EffectCell('A', 0), {-32, 0}, {1, 0}},
+        {"500 on tick 1", EffectCell('5', 0), {-32, 0}, {1, 0}},
+        {"601 on tick 1", EffectCell('6', 0x01), {-32, 0}, {1, 0}},
+        {"volume byte 0x61 on tick 1", MakeCell(0, 0, 0x61, '0', 0), {-32, 0}, {1, 0}},
+        {"volume byte 0x70 on tick 1", MakeCell(0, 0, 0x70, '0', 0), {-32, 0}, {1, 0}},
+        {"volume byte 0x81", MakeCell(0, 0, 0x81, '0', 0), {0, 0}, {0, 0}},
+        {"volume byte 0x90", MakeCell(0, 0, 0x90, '0', 0), {0, 0}, {0, 0}},
+        {"EA1", EffectCell('E', 0xA1), {0, 0}, {0, 0}},
+        {"EB0", EffectCell('E', 0xB0), {0, 0}, {0, 0}},
+        {"700", EffectCell('7', 0), {0, 0}, {0, 0}},
+        {"G40 does not", EffectCell('G', 0x40), {-32, -32}, {1, 1}},
+        {"R81 does not", EffectCell('R', 0x81), {-32, -32}, {1, 1}},
+        {"EC1 does not", EffectCell('E', 0xC1), {-32, 0}, {1, 1}},  // the cut volume is 0
+        {"volume byte 0xC0 does not", MakeCell(0, 0, 0xC0, '0', 0), {-32, -32}, {1, 1}},
+    };
+    for (const TremorMuteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0x03), c.cell}));
+        run.Tick(6);
+        ASSERT_EQ(run.channel().tremorMuted, 1);
+        Values deltas;
+        Values muted;
+        for (int tick = 0; tick < 2; ++tick) {
+            run.Tick();
+            deltas.push_back(run.channel().volumeDelta);
+            muted.push_back(run.channel().tremorMuted);
+        }
+        EXPECT_EQ(deltas, c.deltas);
+        EXPECT_EQ(muted, c.muted);
+    }
 }
 
 TEST(WaveformEffects, ArpeggioOffsetsInLinearMode) {
