@@ -25,6 +25,7 @@ public:
     void Stop() override {}
     void Close() override {}
     void SetMuted(bool) override {}
+    void SetPaused(bool) override {}
 };
 
 // 32 channels with a note on every channel on every other row; eight looped 16-bit

@@ -24,7 +24,11 @@ bool IsOutputFormat(const SDL_AudioSpec& spec) {
 }  // namespace
 
 bool SdlAudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    failure_.clear();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure_ = SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = OutputRate;
     wanted.format = AUDIO_S16LSB;
@@ -36,6 +40,7 @@ bool SdlAudioDevice::Open() {
     // No changes allowed: SDL either delivers exactly this format or fails.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ != 0 && IsOutputFormat(obtained)) return true;
+    failure_ = device_ != 0 ? "the device does not take 44,100 Hz 16-bit stereo" : SDL_GetError();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,7 +54,8 @@ void SdlAudioDevice::Play(const uint8_t* buffer, uint32_t byteCount) {
     readPosition_ = 0;
     bytesPlayed_.store(0);
     SDL_UnlockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
+    playing_ = true;
+    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
 }
 
 uint32_t SdlAudioDevice::BytesPlayed() {
@@ -60,6 +66,7 @@ void SdlAudioDevice::Stop() {
     SDL_LockAudioDevice(device_);
     buffer_ = nullptr;
     SDL_UnlockAudioDevice(device_);
+    playing_ = false;
     SDL_PauseAudioDevice(device_, 1);
 }
 
@@ -71,6 +78,11 @@ void SdlAudioDevice::Close() {
 
 void SdlAudioDevice::SetMuted(bool muted) {
     muted_.store(muted);
+}
+
+void SdlAudioDevice::SetPaused(bool paused) {
+    paused_ = paused;
+    if (device_ != 0 && playing_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SDLCALL SdlAudioDevice::Feed(void* self, Uint8* stream, int length) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "player/output/audio_device.h"
 
@@ -22,12 +23,18 @@ public:
     void Stop() override;
     void Close() override;
     void SetMuted(bool muted) override;
+    void SetPaused(bool paused) override;
+    // SDL's own reason.
+    std::string OpenFailure() const override { return failure_; }
 
 private:
     static void SDLCALL Feed(void* self, Uint8* stream, int length);
     void CopyOut(Uint8* stream, uint32_t length);
 
     SDL_AudioDeviceID device_ = 0;
+    std::string failure_;
+    bool playing_ = false;  // between Play and Stop
+    bool paused_ = false;
     // Read by the callback and set with the device locked.
     const uint8_t* buffer_ = nullptr;
     uint32_t bufferBytes_ = 0;

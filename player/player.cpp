@@ -25,6 +25,14 @@ void SetMusicMuted(bool muted) {
     SetOutputMuted(ProcessPlayer(), muted);
 }
 
+void SetMusicPaused(bool paused) {
+    SetOutputPaused(ProcessPlayer(), paused);
+}
+
+std::string AudioDeviceFailure() {
+    return ProcessPlayer().outputDevice->OpenFailure();
+}
+
 bool QueryHeardStatus(PlayedBytes& played, HeardStatus& status) {
     return QueryHeardStatus(ProcessPlayer(), played, status);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qor {
 
@@ -18,5 +19,14 @@ uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags);
 // heard in time again when unmuted. Holds for later starts too. Call from the thread that
 // calls PlayModule.
 void SetMusicMuted(bool muted);
+
+// Pauses or resumes the music of PlayModule: the sound stops at once and the music goes on
+// from there when resumed. Holds for later starts too (a start while paused starts paused).
+// Call from the thread that calls PlayModule.
+void SetMusicPaused(bool paused);
+
+// Why the sound device could not be opened, in the sound system's words, after a start that
+// failed there; empty when it gives no reason.
+std::string AudioDeviceFailure();
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qor {
 
@@ -21,6 +22,12 @@ public:
     // buffer and counting the bytes played, so that what it plays after unmuting is in step
     // with an unbroken play. The setting holds across Open, Play, Stop and Close.
     virtual void SetMuted(bool muted) = 0;
+    // While paused the device plays nothing and its count stands still; resumed, it goes on
+    // from the byte where it stopped. The setting holds like the mute; a Play while paused
+    // starts paused.
+    virtual void SetPaused(bool paused) = 0;
+    // Why the last Open failed, in the sound system's words; empty when it gives none.
+    virtual std::string OpenFailure() const { return {}; }
 };
 
 }  // namespace qor

@@ -69,6 +69,10 @@ void SetOutputMuted(Player& player, bool muted) {
     player.outputDevice->SetMuted(muted);
 }
 
+void SetOutputPaused(Player& player, bool paused) {
+    player.outputDevice->SetPaused(paused);
+}
+
 const SourceReader& SelectReader(uint32_t flags) {
     const uint32_t kind = flags & 0xFF;
     if (kind == SourceMemory) return MemoryReader;

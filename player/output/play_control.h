@@ -28,6 +28,11 @@ void CloseOutput(Player& player);
 // thread that starts and stops the player.
 void SetOutputMuted(Player& player, bool muted);
 
+// Pauses or resumes the player's device (see AudioDevice::SetPaused): the sound stops at once
+// and the ring and the streaming thread wait where they are. Holds for later starts too. Call
+// from the thread that starts and stops the player.
+void SetOutputPaused(Player& player, bool paused);
+
 // The reader for the low 8 bits of flags: 1 memory, 2..128 file, 0 and 129..255 resource.
 const SourceReader& SelectReader(uint32_t flags);
 

@@ -77,6 +77,16 @@ const int16_t* ManualDevice::Buffer() {
     return reinterpret_cast<const int16_t*>(buffer_);
 }
 
+void ManualDevice::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+bool ManualDevice::Paused() {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
 bool ManualDevice::Muted() {
     std::lock_guard lock(mutex_);
     return muted_;

@@ -31,6 +31,7 @@ public:
     void Close() override;
     // Kept, not recorded among the calls.
     void SetMuted(bool muted) override;
+    void SetPaused(bool paused) override;
 
     // The position BytesPlayed reports from now on.
     void MoveTo(uint32_t bytesPlayed);
@@ -49,6 +50,7 @@ public:
     // The buffer being played; the test reads it only while the writer is caught up.
     const int16_t* Buffer();
     bool Muted();
+    bool Paused();
 
 private:
     void Record(DeviceCall call);
@@ -63,6 +65,7 @@ private:
     uint64_t queriesSinceMove_ = 0;
     uint64_t queries_ = 0;
     bool muted_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace qor

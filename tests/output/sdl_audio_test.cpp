@@ -44,6 +44,7 @@ TEST(SdlAudioDevice, OpeningFailsCleanlyWhenThereIsNoAudioDevice) {
         ScopedEnvironment noDevice{{"SDL_AUDIODRIVER", "no-such-driver"}};
         SdlAudioDevice device;
         EXPECT_FALSE(device.Open());
+        EXPECT_NE(device.OpenFailure(), "") << "no reason given";
         EXPECT_FALSE(device.Open()) << "a failed open left something behind";
     }
     ScopedEnvironment dummy{{"SDL_AUDIODRIVER", "dummy"}};
@@ -172,6 +173,56 @@ TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
     EXPECT_GT(match.mutedStart, BytesPerSecond / 2);
     EXPECT_GT(match.mutedEnd, match.mutedStart + BytesPerSecond / 2);
     EXPECT_LT(match.mutedEnd, 3 * BytesPerSecond);
+    std::remove(capture.c_str());
+}
+
+// Frames of 16-bit stereo as 32-bit words: a frame is silent when its word is 0.
+std::vector<uint32_t> SoundingFrames(const uint8_t* bytes, size_t byteCount) {
+    std::vector<uint32_t> sounding;
+    for (size_t i = 0; i + 4 <= byteCount; i += 4) {
+        uint32_t frame;
+        std::memcpy(&frame, bytes + i, 4);
+        if (frame != 0) sounding.push_back(frame);
+    }
+    return sounding;
+}
+
+TEST(SdlPlayback, PausedMusicStandsStillAndResumesWithNoFrameMissingOrDoubled) {
+    const std::string capture = UniqueTempPath("sdl_playback_paused.raw");
+    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
+    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
+
+    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
+    PlayedBytes played;
+    HeardStatus status{};
+    const auto heardUpTo = [&](uint64_t bytes) {
+        return WaitUntil(
+            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
+    };
+    ASSERT_TRUE(heardUpTo(BytesPerSecond));
+    SetMusicPaused(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(QueryHeardStatus(played, status));
+    const uint64_t pausedAt = status.bytesPlayed;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(QueryHeardStatus(played, status));
+    EXPECT_EQ(status.bytesPlayed, pausedAt) << "the music went on while paused";
+    SetMusicPaused(false);
+    // Past the two seconds the start renders, so that the streaming thread's blocks are heard
+    // after the pause.
+    ASSERT_TRUE(heardUpTo(4 * BytesPerSecond));
+    EXPECT_EQ(PlayModule(0, 0, 0), 1u);
+    SetMusicPaused(false);
+
+    // The device wrote silence while paused. Without its silent frames the capture is the
+    // render's sound, frame for frame, as far as the device counted.
+    const std::vector<uint8_t> captured = ReadBytes(capture);
+    const std::vector<uint32_t> heard = SoundingFrames(captured.data(), captured.size());
+    const std::vector<uint32_t> rendered = SoundingFrames(expected.data(), status.bytesPlayed);
+    ASSERT_GE(heard.size(), rendered.size());
+    EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), heard.begin()));
+    EXPECT_GE(captured.size(), status.bytesPlayed + BytesPerSecond / 2) << "no pause captured";
     std::remove(capture.c_str());
 }
 

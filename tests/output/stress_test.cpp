@@ -22,6 +22,7 @@ public:
     void Stop() override {}
     void Close() override {}
     void SetMuted(bool) override {}
+    void SetPaused(bool) override {}
 
 private:
     std::atomic<uint32_t> bytes_{0};
