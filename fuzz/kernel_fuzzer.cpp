@@ -22,7 +22,7 @@ namespace {
 constexpr int ComparedBlocks = 100;
 
 struct Side {
-    qor::Module* module = nullptr;
+    qor::ModulePtr module;
     qor::SequencerState state{};
     float block[qor::BlockFloats] = {};
 };
@@ -98,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CompareBits(sequencer, wide, block);
         CompareSamples(everyVoice, sequencer, block);
     }
-    for (Side* side : sides) qor::ReleaseModule(side->module);
+    for (Side* side : sides) side->module.reset();
     return 0;
 }

@@ -5,19 +5,16 @@
 
 namespace qor::fuzz {
 
-Module* LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size) {
+ModulePtr LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size) {
     reader = ActiveReader{MemoryReader, {}};
     reader.state.sourceSize = static_cast<int32_t>(size);
     reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(data));
-    Module* module = new Module{};
+    ModulePtr module(new Module{});
     const bool loaded = LoadModule(*module, reader);
     reader.operations.close(reader.state);
-    if (loaded) {
-        AbortOnModuleFault(*module);
-        return module;
-    }
-    ReleaseModule(module);
-    return nullptr;
+    if (!loaded) return nullptr;
+    AbortOnModuleFault(*module);
+    return module;
 }
 
 }  // namespace qor::fuzz

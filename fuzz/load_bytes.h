@@ -9,9 +9,8 @@
 
 namespace qor::fuzz {
 
-// The loaded module (release it with ReleaseModule), or null when the bytes were refused;
-// the partly built module is released then. A loaded module that breaks what the player
-// relies on aborts the run.
-Module* LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size);
+// The loaded module, or null when the bytes were refused; the partly built module is
+// released then. A loaded module that breaks what the player relies on aborts the run.
+ModulePtr LoadBytes(ActiveReader& reader, const uint8_t* data, size_t size);
 
 }  // namespace qor::fuzz

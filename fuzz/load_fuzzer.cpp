@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qor::ActiveReader reader{};
-    qor::ReleaseModule(qor::fuzz::LoadBytes(reader, data, size));
+    const qor::ModulePtr module = qor::fuzz::LoadBytes(reader, data, size);
     return 0;
 }

@@ -74,10 +74,9 @@ RenderHarness::~RenderHarness() {
 }
 
 bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size) {
-    Module* module = LoadBytes(player_.reader, data, size);
+    const ModulePtr module = LoadBytes(player_.reader, data, size);
     if (module == nullptr) return false;
     Render(*module);
-    ReleaseModule(module);
     return true;
 }
 

@@ -15,9 +15,8 @@ void LoadBytes(benchmark::State& state, const std::vector<uint8_t>& bytes, bool 
         qor::ActiveReader reader{qor::MemoryReader, {}};
         reader.state.sourceSize = static_cast<int32_t>(bytes.size());
         reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(bytes.data()));
-        auto* module = new qor::Module{};
+        const qor::ModulePtr module(new qor::Module{});
         const bool loaded = qor::LoadModule(*module, reader);
-        qor::ReleaseModule(module);
         if (loaded != expectLoaded) state.SkipWithError("unexpected load result");
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());

@@ -82,18 +82,17 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-qor::Module* LoadSoakModule(qor::Player& player, const std::vector<uint8_t>& bytes) {
+qor::ModulePtr LoadSoakModule(qor::Player& player, const std::vector<uint8_t>& bytes) {
     player.reader = qor::ActiveReader{qor::MemoryReader, {}};
     player.reader.state.sourceSize = static_cast<int32_t>(bytes.size());
     player.reader.operations.open(player.reader.state, reinterpret_cast<uintptr_t>(bytes.data()));
-    auto* module = new qor::Module{};
+    qor::ModulePtr module(new qor::Module{});
     qor::LoadFailure failure = qor::LoadFailure::None;
     const bool loaded = qor::LoadModule(*module, player.reader, &failure);
     player.reader.operations.close(player.reader.state);
     if (loaded) return module;
     std::fprintf(stderr, "soak: the soak module did not load: %s\n",
                  qor::DescribeLoadFailure(failure));
-    qor::ReleaseModule(module);
     return nullptr;
 }
 
@@ -173,10 +172,10 @@ int main(int argc, char** argv) {
         std::fputs("soak: out of memory\n", stderr);
         return 1;
     }
-    qor::Module* module = LoadSoakModule(player, bytes);
+    const qor::ModulePtr module = LoadSoakModule(player, bytes);
     if (module == nullptr) return 1;
     qor::ResetPlaybackState(*module, player.sequencer);
-    player.renderModule = module;
+    player.renderModule = module.get();
 
     const double sliceFrames = settings.sliceMinutes * 60.0 * FramesPerSecond;
     const long sliceBlocks = std::max(1L, std::lround(sliceFrames / qor::BlockFrames));
@@ -197,7 +196,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     const int status = Verdict(slices);
-    qor::ReleaseModule(module);
     qor::FreeOutputBuffers(player);
     return status;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace qor {
 
@@ -119,5 +120,11 @@ void SetTempo(Module& module, uint32_t bpm);
 // pattern cells with std::calloc, everything else with new).
 // Accepts a partly built module.
 void ReleaseModule(Module* module);
+
+// Owns a module and releases it with ReleaseModule.
+struct ModuleReleaser {
+    void operator()(Module* module) const { ReleaseModule(module); }
+};
+using ModulePtr = std::unique_ptr<Module, ModuleReleaser>;
 
 }  // namespace qor

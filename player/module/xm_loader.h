@@ -29,7 +29,7 @@ struct LoadReport {
 };
 
 // True when the module was loaded. On false the module may be partly built; the caller
-// releases it with ReleaseModule. failure, when given, receives the reason.
+// releases it (ModulePtr does). failure, when given, receives the reason.
 bool LoadModule(Module& module, ActiveReader& reader, LoadFailure* failure = nullptr);
 
 // LoadModule, filling the report.

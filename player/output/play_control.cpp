@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "player/module/xm_loader.h"
 #include "player/output/output_buffers.h"
@@ -39,8 +40,8 @@ bool OpenOutput(Player& player) {
 
 // Loads the module from source into a new record. On failure the output is closed and
 // nothing is left allocated. The reader is closed whenever it was opened.
-Module* LoadFromSource(Player& player, uintptr_t source) {
-    Module* module = new (std::nothrow) Module{};
+ModulePtr LoadFromSource(Player& player, uintptr_t source) {
+    ModulePtr module(new (std::nothrow) Module{});
     if (module == nullptr) {
         CloseOutput(player);
         return nullptr;
@@ -49,8 +50,7 @@ Module* LoadFromSource(Player& player, uintptr_t source) {
     reader.operations.open(reader.state, source);
     if (!LoadModule(*module, reader)) {
         CloseOutput(player);
-        ReleaseModule(module);
-        module = nullptr;
+        module.reset();
     }
     reader.operations.close(reader.state);
     return module;
@@ -85,11 +85,10 @@ uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint3
     if (source == 0) return released;
     if (!PrepareReader(player.reader, parameter, flags)) return 0;
     if (!OpenOutput(player)) return 0;
-    Module* module = LoadFromSource(player, source);
-    if (module == nullptr) return 0;
-    player.currentModule = module;
-    ResetPlaybackState(*module, player.sequencer);
-    player.renderModule = module;
+    player.currentModule = LoadFromSource(player, source);
+    if (player.currentModule == nullptr) return 0;
+    ResetPlaybackState(*player.currentModule, player.sequencer);
+    player.renderModule = player.currentModule.get();
     if (!AllocateRing(player) || !AllocateMixArea(player)) {
         FreeModule(player);
         return 0;
@@ -101,11 +100,10 @@ uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint3
 }
 
 uint32_t FreeModule(Player& player) {
-    Module* module = player.currentModule;
+    // Released only once the output is closed: the streaming thread renders it until then.
+    const ModulePtr module = std::move(player.currentModule);
     if (module == nullptr) return 0;
-    player.currentModule = nullptr;
     CloseOutput(player);
-    ReleaseModule(module);
     return 1;
 }
 

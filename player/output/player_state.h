@@ -22,11 +22,11 @@ constexpr uint32_t BlockBytes = BlockFrames * 4;
 struct Player {
     AudioDevice* outputDevice = nullptr;  // the device this player streams to
     bool deviceOpen = false;
-    int16_t* ring = nullptr;          // RingFrames stereo frames; null while none exists
-    float* mixArea = nullptr;         // 16-byte aligned, RingFrames stereo float frames
-    void* mixAllocation = nullptr;    // the allocation mixArea was carved from
-    Module* currentModule = nullptr;  // owning
-    Module* renderModule = nullptr;   // what RenderBlock renders; not owning
+    int16_t* ring = nullptr;         // RingFrames stereo frames; null while none exists
+    float* mixArea = nullptr;        // 16-byte aligned, RingFrames stereo float frames
+    void* mixAllocation = nullptr;   // the allocation mixArea was carved from
+    ModulePtr currentModule{};       // the module a start loaded, until the stop
+    Module* renderModule = nullptr;  // what RenderBlock renders; not owning
     int32_t writeBlock = 0;
     std::atomic<int32_t> aliveCount{0};
     std::atomic<int32_t> stopRequest{0};

@@ -45,12 +45,11 @@ TEST(RealModules, EveryInstalledModuleLoadsThroughTheFileReader) {
         SCOPED_TRACE(path.string());
         std::string error;
         LoadReport report;
-        Module* module = LoadModuleFrom({path.string()}, error, &report);
+        ModulePtr module = LoadModuleFrom({path.string()}, error, &report);
         ASSERT_NE(module, nullptr) << error;
         EXPECT_FALSE(report.sourceEnded);
         ExpectPlayableModule(*module);
         EXPECT_GT(module->instrumentCount, 0);
-        ReleaseModule(module);
     }
 }
 

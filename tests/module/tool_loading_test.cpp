@@ -45,11 +45,10 @@ XmSong InfoSong() {
 TEST_F(ToolLoadingTest, LoadsAFile) {
     std::string error;
     LoadReport report;
-    Module* module = LoadModuleFrom({Write("song.xm", WriteXm(InfoSong()))}, error, &report);
+    ModulePtr module = LoadModuleFrom({Write("song.xm", WriteXm(InfoSong()))}, error, &report);
     ASSERT_NE(module, nullptr) << error;
     EXPECT_EQ(module->channelCount, 12);
     EXPECT_EQ(report.storedPatternCount, 1);
-    ReleaseModule(module);
 }
 
 struct RefusedFileCase {
@@ -92,10 +91,9 @@ protected:
 
 TEST_P(ToolRefusedFileTest, GivesTheReason) {
     std::string error;
-    Module* module = LoadModuleFrom({Prepare(GetParam().name)}, error);
+    ModulePtr module = LoadModuleFrom({Prepare(GetParam().name)}, error);
     EXPECT_EQ(module, nullptr);
     EXPECT_EQ(error, GetParam().reason);
-    ReleaseModule(module);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -100,7 +100,7 @@ TEST_P(RealSongRender, FirstThirtySecondsMatchTheStoredDigests) {
     const StoredRender& stored = GetParam();
     if (!std::filesystem::exists(stored.path)) GTEST_SKIP() << stored.path << " is not installed";
     std::string error;
-    ModulePtr module(LoadModuleFrom({stored.path}, error));
+    ModulePtr module = LoadModuleFrom({stored.path}, error);
     ASSERT_NE(module, nullptr) << stored.path << ": " << error;
     const SongRender render = RenderFromStart(*module, DigestFrames);
     ASSERT_EQ(render.samples.size(), size_t{DigestFrames} * 2);

@@ -16,14 +16,13 @@ namespace {
 // Renders the song into entry's digest; false with a message when it does not load.
 bool Digest(qor::StoredRender& entry) {
     std::string error;
-    qor::Module* module = qor::LoadModuleFrom({entry.path}, error);
+    const qor::ModulePtr module = qor::LoadModuleFrom({entry.path}, error);
     if (module == nullptr) {
         std::fprintf(stderr, "write-real-song-renders: %s: %s\n", entry.path.c_str(),
                      error.c_str());
         return false;
     }
     entry.digest = qor::DigestRender(qor::RenderFromStart(*module, qor::DigestFrames).samples);
-    qor::ReleaseModule(module);
     return true;
 }
 

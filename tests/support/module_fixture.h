@@ -11,11 +11,6 @@
 
 namespace qor {
 
-struct ModuleReleaser {
-    void operator()(Module* module) const { ReleaseModule(module); }
-};
-using ModulePtr = std::unique_ptr<Module, ModuleReleaser>;
-
 // The loaded module, or null when the load failed (the partly built module is released).
 // failure, when given, receives the reason.
 ModulePtr LoadFixture(const std::vector<uint8_t>& bytes, LoadFailure* failure = nullptr);

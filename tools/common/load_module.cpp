@@ -37,16 +37,15 @@ std::string CheckReadableFile(const std::string& path) {
     return reason;
 }
 
-Module* LoadThrough(const SourceReader& operations, intptr_t handle, uintptr_t source,
-                    std::string& error, LoadReport& report) {
+ModulePtr LoadThrough(const SourceReader& operations, intptr_t handle, uintptr_t source,
+                      std::string& error, LoadReport& report) {
     ActiveReader reader{operations, {}};
     reader.state.sourceHandle = handle;
     reader.operations.open(reader.state, source);
-    Module* module = new Module{};
+    ModulePtr module(new Module{});
     bool loaded = LoadModuleWithReport(*module, reader, report);
     reader.operations.close(reader.state);
     if (loaded) return module;
-    ReleaseModule(module);
     error = DescribeLoadFailure(report.failure);
     return nullptr;
 }
@@ -57,7 +56,7 @@ std::string ModuleOrigin::Name() const {
     return resource ? "resource " + std::to_string(resourceIdentifier) : path;
 }
 
-Module* LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
+ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
     LoadReport ignored;
     LoadReport& filled = report != nullptr ? *report : ignored;
     if (origin.resource) {

@@ -21,7 +21,7 @@ struct ModuleOrigin {
 
 // Loads the module; on failure returns null and sets error to a short reason. report, when
 // given, receives what the loader found.
-Module* LoadModuleFrom(const ModuleOrigin& origin, std::string& error,
-                       LoadReport* report = nullptr);
+ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error,
+                         LoadReport* report = nullptr);
 
 }  // namespace qor

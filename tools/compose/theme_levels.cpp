@@ -2,7 +2,6 @@
 // reports its level; fails when any output sample is saturated.
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "tools/common/load_module.h"
@@ -16,8 +15,7 @@ int main(int argc, char** argv) {
     qor::ModuleOrigin origin;
     origin.path = argv[1];
     std::string error;
-    std::unique_ptr<qor::Module, void (*)(qor::Module*)> module(qor::LoadModuleFrom(origin, error),
-                                                                qor::ReleaseModule);
+    qor::ModulePtr module = qor::LoadModuleFrom(origin, error);
     if (!module) {
         std::fprintf(stderr, "qor-theme-levels: %s: %s\n", argv[1], error.c_str());
         return 1;

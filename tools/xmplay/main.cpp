@@ -26,10 +26,9 @@ int Fail(const char* path, const std::string& reason) {
 // Loads the file once on its own, so that a refusal can be reported with its reason; the
 // player itself only says yes or no. The order count is kept for the status line.
 bool CheckModule(const char* path, int& songLength, std::string& error) {
-    qor::Module* module = qor::LoadModuleFrom(qor::ModuleOrigin{.path = path}, error);
+    qor::ModulePtr module = qor::LoadModuleFrom(qor::ModuleOrigin{.path = path}, error);
     if (module == nullptr) return false;
     songLength = module->songLength;
-    qor::ReleaseModule(module);
     return true;
 }
 

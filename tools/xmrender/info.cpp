@@ -35,13 +35,12 @@ void PrintModule(const Module& module, const LoadReport& report) {
 int PrintInfo(const ModuleOrigin& origin) {
     std::string error;
     LoadReport report;
-    Module* module = LoadModuleFrom(origin, error, &report);
+    ModulePtr module = LoadModuleFrom(origin, error, &report);
     if (module == nullptr) {
         std::fprintf(stderr, "xmrender: %s: %s\n", origin.Name().c_str(), error.c_str());
         return 1;
     }
     PrintModule(*module, report);
-    ReleaseModule(module);
     return 0;
 }
 

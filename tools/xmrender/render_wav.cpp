@@ -15,10 +15,6 @@ namespace qor {
 
 namespace {
 
-struct ModuleReleaser {
-    void operator()(Module* module) const { ReleaseModule(module); }
-};
-
 struct BufferReleaser {
     void operator()(Player* player) const {
         FreeOutputBuffers(*player);
@@ -65,7 +61,7 @@ int RenderWav(const RenderRequest& request) {
         return 2;
     }
     std::string error;
-    std::unique_ptr<Module, ModuleReleaser> module(LoadModuleFrom(request.origin, error));
+    ModulePtr module = LoadModuleFrom(request.origin, error);
     if (module == nullptr) return Fail(request.origin.Name(), error);
     auto player = StartOffline(*module);
     if (player == nullptr) return Fail(request.origin.Name(), "out of memory");

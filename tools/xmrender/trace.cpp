@@ -13,10 +13,6 @@ namespace qor {
 
 namespace {
 
-struct ModuleReleaser {
-    void operator()(Module* module) const { ReleaseModule(module); }
-};
-
 void PrintPosition(std::FILE* out, uint64_t call, const Module& module) {
     std::fprintf(out, "tick %llu order %d row %d speed %d spt %u gv %d\n",
                  static_cast<unsigned long long>(call), module.orderPosition, module.row,
@@ -39,7 +35,7 @@ void PrintChannel(std::FILE* out, int index, const Channel& channel) {
 
 int PrintTrace(const ModuleOrigin& origin, uint64_t ticks) {
     std::string error;
-    std::unique_ptr<Module, ModuleReleaser> module(LoadModuleFrom(origin, error));
+    ModulePtr module = LoadModuleFrom(origin, error);
     if (module == nullptr) {
         std::fprintf(stderr, "xmrender: %s: %s\n", origin.Name().c_str(), error.c_str());
         return 1;
