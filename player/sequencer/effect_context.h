@@ -5,6 +5,7 @@
 
 #include "player/module/module.h"
 #include "player/sequencer/channel_state.h"
+#include "player/sequencer/instrument_lookup.h"
 
 namespace qor {
 
@@ -16,6 +17,22 @@ constexpr uint8_t HighNibble(uint8_t value) {
 }
 constexpr uint8_t LowNibble(uint8_t value) {
     return value & 0x0F;
+}
+
+constexpr int ExtendedEffectNumber = 14;
+constexpr int KeyOffEffectNumber = 20;
+constexpr uint8_t NoteDelayCommand = 0xD;
+
+// A note 1..96 (or a stored value above the key-off note's, which plays the silent
+// placeholder); neither "no note" nor the key-off note.
+constexpr bool HasNote(const Cell& cell) {
+    return cell.note != 0 && cell.note != NoteKeyOff;
+}
+
+// EDy with y > 0: the cell waits for tick y.
+constexpr bool IsDelayedCell(const Cell& cell) {
+    return cell.effect == ExtendedEffectNumber && HighNibble(cell.parameter) == NoteDelayCommand &&
+           LowNibble(cell.parameter) != 0;
 }
 
 // A parameter memory takes a value only when it is not 0.
@@ -43,18 +60,15 @@ struct RowChannel {
     Sample& sample;
     // Set by a position jump earlier in the row; a later pattern break keeps its order.
     bool& orderJump;
-    // The channel's values before the row changed them, restored by a note delay.
-    int32_t savedVolume;
-    int32_t savedPeriod;
-    int32_t savedPanning;
 };
 
-// One channel on a tick after the row's first.
+// One channel on a tick after the row's first. A delayed note selects its instrument and
+// sample anew; the rest of the tick plays those.
 struct TickChannel {
     Module& module;
     Channel& channel;
     const Cell& cell;
-    const Sample& sample;
+    InstrumentSelection selection;
 };
 
 }  // namespace qor

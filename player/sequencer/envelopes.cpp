@@ -61,17 +61,13 @@ void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type,
     if (tick < std::numeric_limits<int32_t>::max()) ++tick;
 }
 
-void StepEnvelopes(Channel& channel, const Instrument& instrument, bool firstTick) {
-    if (instrument.volumeType & EnvelopeOn) {
-        if (!channel.volEnvDone) {
-            StepEnvelope(channel, channel.volEnvPoint, channel.volEnvTick, instrument.volumeType,
-                         instrument.volumePointCount, instrument.volumeEnvelope,
-                         instrument.volumeLoopEnd, instrument.volumeLoopStart,
-                         instrument.volumeSustain, channel.volEnvOutput, channel.volEnvValue,
-                         channel.volEnvDone, channel.volEnvStep, UpdateVolume);
-        }
-    } else if (firstTick && channel.keyReleased) {
-        channel.volEnvOutput = 0;
+void StepEnvelopes(Channel& channel, const Instrument& instrument) {
+    if ((instrument.volumeType & EnvelopeOn) && !channel.volEnvDone) {
+        StepEnvelope(channel, channel.volEnvPoint, channel.volEnvTick, instrument.volumeType,
+                     instrument.volumePointCount, instrument.volumeEnvelope,
+                     instrument.volumeLoopEnd, instrument.volumeLoopStart, instrument.volumeSustain,
+                     channel.volEnvOutput, channel.volEnvValue, channel.volEnvDone,
+                     channel.volEnvStep, UpdateVolume);
     }
     if ((instrument.panningType & EnvelopeOn) && !channel.panEnvDone) {
         StepEnvelope(channel, channel.panEnvPoint, channel.panEnvTick, instrument.panningType,
@@ -80,6 +76,13 @@ void StepEnvelopes(Channel& channel, const Instrument& instrument, bool firstTic
                      instrument.panningSustain, channel.panEnvOutput, channel.panEnvValue,
                      channel.panEnvDone, channel.panEnvStep, UpdatePanning);
     }
+}
+
+void KeyOff(Channel& channel, const Instrument& instrument) {
+    channel.keyReleased = 1;
+    if (instrument.volumeType & EnvelopeOn) return;
+    channel.volume = 0;
+    channel.updateFlags |= UpdateVolume;
 }
 
 void ApplyFadeout(Channel& channel, const Instrument& instrument) {

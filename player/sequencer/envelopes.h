@@ -12,8 +12,12 @@ void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type,
                   int32_t& output, int32_t& value, uint8_t& done, int32_t& step, uint8_t updateBit);
 
 // The envelope work of one tick for both envelopes (each only when on and not done).
-// On a row's first tick, firstTick also silences a released note without a volume envelope.
-void StepEnvelopes(Channel& channel, const Instrument& instrument, bool firstTick);
+void StepEnvelopes(Channel& channel, const Instrument& instrument);
+
+// Releases the key. Without a volume envelope the note falls silent through the channel
+// volume, so a volume set later (in the same cell or a later one) is heard again while the
+// note fades out.
+void KeyOff(Channel& channel, const Instrument& instrument);
 
 // Once the key is released: lowers fadeoutVolume by the instrument's fadeout (not below 0)
 // and sets UpdateVolume; does nothing while the key is held.

@@ -56,4 +56,9 @@ int32_t NotePeriod(int32_t note, int32_t finetune) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+int32_t ModeNotePeriod(const Module& module, uint8_t note, int32_t finetune) {
+    if ((module.flags & ModuleLinearFrequencies) != 0) return 7680 - 64 * note - finetune / 2;
+    return NotePeriod(note, finetune);
+}
+
 }  // namespace qor

@@ -15,21 +15,25 @@ namespace {
 constexpr int TonePortamentoEffect = 3;
 constexpr int TonePortamentoVolumeSlideEffect = 5;
 constexpr int TremoloEffect = 7;
-constexpr int KeyOffEffect = 20;
 
-bool HasNote(const Cell& cell) {
-    return cell.note != 0 && cell.note != NoteKeyOff;
+// The cell as the row's first tick plays it: K00 is a key-off note whatever note is stored,
+// and a delayed cell keeps its note, instrument and volume byte for its own tick.
+Cell FirstTickCell(const Cell& stored) {
+    Cell cell = stored;
+    if (cell.effect == KeyOffEffectNumber && cell.parameter == 0) cell.note = NoteKeyOff;
+    if (IsDelayedCell(cell)) {
+        cell.note = 0;
+        cell.instrument = 0;
+        cell.volume = 0;
+    }
+    return cell;
 }
 
 // The period of a cell's note with the sample's relative note and finetune.
 void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Module& module,
               bool tonePortamento) {
     channel.realNote = static_cast<uint8_t>(cell.note + sample.relativeNote - 1);
-    if ((module.flags & ModuleLinearFrequencies) != 0) {
-        channel.notePeriod = 7680 - 64 * channel.realNote - sample.finetune / 2;
-    } else {
-        channel.notePeriod = NotePeriod(channel.realNote, sample.finetune);
-    }
+    channel.notePeriod = ModeNotePeriod(module, channel.realNote, sample.finetune);
     if (!tonePortamento) channel.period = channel.notePeriod;
     channel.updateFlags = UpdateTrigger;
 }
@@ -39,17 +43,22 @@ bool IsTonePortamentoRow(const Cell& cell) {
 }
 
 // The note and instrument the channel plays from this row on, and their sample. A tone
-// portamento slides to the cell's note: the channel keeps its note and instrument.
+// portamento slides to the cell's note: the channel keeps its note and instrument. An
+// instrument beside a key-off note does not change the instrument either (it still resets
+// the playing one).
 InstrumentSelection TakeNoteAndInstrument(const Module& module, Channel& channel,
                                           const Cell& cell) {
     if (!IsTonePortamentoRow(cell)) {
-        if (cell.instrument != 0) channel.instrumentIndex = cell.instrument - 1;
+        if (cell.instrument != 0 && cell.note != NoteKeyOff) {
+            channel.instrumentIndex = cell.instrument - 1;
+        }
         if (HasNote(cell)) channel.note = cell.note - 1;
     }
     return SelectInstrument(module, channel);
 }
 
-// The row's note, instrument reset, volume column and key-off.
+// The row's note, key-off, instrument reset and volume column. The key-off comes first, so
+// that an instrument or a volume in the same cell sets the volume again.
 void StartRow(RowChannel& row) {
     Channel& channel = row.channel;
     const Cell& cell = row.cell;
@@ -65,19 +74,19 @@ void StartRow(RowChannel& row) {
     channel.updateFlags |= UpdateFrequency | UpdateVolume;
     // A note or an instrument starts the multi retrig's count again.
     if (cell.instrument != 0 || HasNote(cell)) channel.retrigCounter = 0;
+    if (cell.note == NoteKeyOff) KeyOff(channel, row.instrument);
     if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
     if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
-    if (cell.note == NoteKeyOff || cell.effect == KeyOffEffect) channel.keyReleased = 1;
+    if (cell.note == NoteKeyOff) channel.keyReleased = 1;
 }
 
-void ProcessCell(Module& module, SequencerState& state, Channel& channel, const Cell& cell,
+void ProcessCell(Module& module, SequencerState& state, Channel& channel, const Cell& stored,
                  bool& orderJump) {
+    const Cell cell = FirstTickCell(stored);
     const InstrumentSelection selection = TakeNoteAndInstrument(module, channel, cell);
-    RowChannel row{
-        module,    channel,        cell,           *selection.instrument, *selection.sample,
-        orderJump, channel.volume, channel.period, channel.panning};
+    RowChannel row{module, channel, cell, *selection.instrument, *selection.sample, orderJump};
     StartRow(row);
-    StepEnvelopes(channel, row.instrument, true);
+    StepEnvelopes(channel, row.instrument);
     ApplyFadeout(channel, row.instrument);
     ApplyRowEffect(row);
     HoldTremorMute(channel);

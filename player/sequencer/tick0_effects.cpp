@@ -163,7 +163,8 @@ void ExtraFinePortamento(RowChannel& row) {
     }
 }
 
-// Index: the effect number. Key-off (K) acts with the row's key-off, before the envelopes.
+// Index: the effect number. K00 is read as a key-off note; Kxx with xx > 0 releases the key
+// on tick xx.
 constexpr RowEffect RowEffects[EffectCount] = {
     NoEffect,                   // 0 arpeggio
     PortamentoUp,               // 1

@@ -53,6 +53,13 @@ void SetCoarsePanning(RowChannel& row, uint8_t y) {
     row.channel.updateFlags |= UpdatePanning;
 }
 
+// E90 without a note starts the playing note again at once; E9y with y > 0 retriggers on
+// the later ticks.
+void Retrigger(RowChannel& row, uint8_t y) {
+    if (y != 0 || row.cell.note != 0) return;
+    row.channel.updateFlags |= UpdateFrequency | UpdateVolume | UpdateTrigger;
+}
+
 // The fine volume slides keep a memory each; as volume commands they end a tremor's mute.
 void FineVolumeUp(RowChannel& row, uint8_t y) {
     Channel& channel = row.channel;
@@ -70,20 +77,19 @@ void FineVolumeDown(RowChannel& row, uint8_t y) {
     channel.updateFlags |= UpdateVolume;
 }
 
-// The row's note waits for tick y: this tick leaves the channel as it was before the row.
-void NoteDelay(RowChannel& row, uint8_t) {
-    Channel& channel = row.channel;
-    channel.volume = row.savedVolume;
-    channel.period = row.savedPeriod;
-    channel.panning = row.savedPanning;
-    channel.updateFlags &= ~(UpdateFrequency | UpdateVolume | UpdatePanning | UpdateTrigger);
+// EC0 cuts at once; ECy with y > 0 cuts on tick y.
+void NoteCut(RowChannel& row, uint8_t y) {
+    if (y != 0) return;
+    row.channel.volume = 0;
+    row.channel.updateFlags |= UpdateVolume;
 }
 
 void PatternDelay(RowChannel& row, uint8_t y) {
     row.module.patternDelayTicks = row.module.speed * y;
 }
 
-// Index: x. E3y (glissando) is not played; E9y, ECy and EDy act on the later ticks.
+// Index: x. E3y (glissando) is not played; EDy has emptied the row's cell and plays it on
+// tick y.
 constexpr ExtendedEffect ExtendedEffects[16] = {
     Nothing,             // E0
     FinePortamentoUp,    // E1
@@ -94,11 +100,11 @@ constexpr ExtendedEffect ExtendedEffects[16] = {
     PatternLoop,         // E6
     TremoloWaveform,     // E7
     SetCoarsePanning,    // E8
-    Nothing,             // E9 retrigger
+    Retrigger,           // E9
     FineVolumeUp,        // EA
     FineVolumeDown,      // EB
-    Nothing,             // EC note cut
-    NoteDelay,           // ED
+    NoteCut,             // EC
+    Nothing,             // ED note delay
     PatternDelay,        // EE
     Nothing,             // EF
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "player/sequencer/effect_helpers.h"
+#include "player/sequencer/envelopes.h"
 #include "player/sequencer/voice_update.h"
 
 namespace qor {
@@ -30,7 +31,7 @@ void Arpeggio(TickChannel& tick) {
         if ((tick.module.flags & ModuleLinearFrequencies) != 0) {
             channel.periodDelta = 64 * offset;
         } else {
-            const int32_t finetune = tick.sample.finetune;
+            const int32_t finetune = tick.selection.sample->finetune;
             channel.periodDelta = NotePeriod(channel.realNote + offset, finetune) -
                                   NotePeriod(channel.realNote, finetune);
         }
@@ -133,7 +134,7 @@ constexpr TickEffect TickEffects[EffectCount] = {
     GlobalVolumeSlide,          // H
     NoEffect,                   // I
     NoEffect,                   // J
-    NoEffect,                   // K
+    NoEffect,                   // K: ApplyTickKeyOff, before the envelopes
     NoEffect,                   // L
     NoEffect,                   // M
     NoEffect,                   // N
@@ -152,6 +153,12 @@ constexpr TickEffect TickEffects[EffectCount] = {
 };
 
 }  // namespace
+
+void ApplyTickKeyOff(TickChannel& tick) {
+    const uint8_t releaseTick = tick.cell.parameter;
+    if (tick.cell.effect != KeyOffEffectNumber || releaseTick == 0) return;
+    if (tick.module.tick == releaseTick) KeyOff(tick.channel, *tick.selection.instrument);
+}
 
 void ApplyTickEffect(TickChannel& tick) {
     if (tick.cell.effect < EffectCount) TickEffects[tick.cell.effect](tick);

@@ -8,6 +8,9 @@
 
 namespace qor {
 
+// Kxx with xx > 0 releases the key on tick xx (before that tick's envelope step).
+void ApplyTickKeyOff(TickChannel& tick);
+
 // The per-tick action of the cell's volume-column byte.
 void ApplyTickVolumeColumn(TickChannel& tick);
 

@@ -1,5 +1,6 @@
-// The ticks after a row's first: the envelopes, the fade-out, and the per-tick half of the
-// volume column and of the effect, for every channel of the row read on tick 0.
+// The ticks after a row's first: a delayed key-off, the envelopes, the fade-out, and the
+// per-tick half of the volume column and of the effect, for every channel of the row read on
+// tick 0.
 #include "player/sequencer/effect_helpers.h"
 #include "player/sequencer/envelopes.h"
 #include "player/sequencer/instrument_lookup.h"
@@ -13,19 +14,18 @@ namespace qor {
 namespace {
 
 void UpdateChannel(Module& module, SequencerState& state, Channel& channel, const Cell& cell) {
-    const InstrumentSelection selection = SelectInstrument(module, channel);
-    const Instrument& instrument = *selection.instrument;
-    TickChannel tick{module, channel, cell, *selection.sample};
+    TickChannel tick{module, channel, cell, SelectInstrument(module, channel)};
     channel.volumeDelta = 0;
     channel.periodDelta = 0;
     channel.updateFlags = 0;
-    StepEnvelopes(channel, instrument, false);
-    ApplyFadeout(channel, instrument);
+    ApplyTickKeyOff(tick);
+    StepEnvelopes(channel, *tick.selection.instrument);
+    ApplyFadeout(channel, *tick.selection.instrument);
     ApplyTickVolumeColumn(tick);
     ApplyTickEffect(tick);
     HoldTremorMute(channel);
-    ApplyAutoVibrato(channel, instrument);
-    UpdateVoice(channel, tick.sample, module, state.voices);
+    ApplyAutoVibrato(channel, *tick.selection.instrument);
+    UpdateVoice(channel, *tick.selection.sample, module, state.voices);
 }
 
 }  // namespace

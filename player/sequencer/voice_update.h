@@ -15,6 +15,10 @@ float ScaledExp2(float x);
 // Amiga-mode period of a 0-based note with the sample's finetune.
 int32_t NotePeriod(int32_t note, int32_t finetune);
 
+// The period of a 0-based note with a finetune in the module's frequency mode: linear
+// 7680 - 64 x note - finetune / 2 (truncating), or the Amiga period.
+int32_t ModeNotePeriod(const Module& module, uint8_t note, int32_t finetune);
+
 // Carries the channel's update bits into its voice; may move the channel to its partner
 // slot in pool (the 64 voices) on a trigger.
 void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, Voice* pool);

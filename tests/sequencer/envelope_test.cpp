@@ -214,8 +214,8 @@ TEST(StepEnvelopes, StepsBothEnvelopesWithTheirOwnUpdateBits) {
     const Instrument instrument = EnvelopedInstrument();
     Channel channel = NoteStart();
     channel.updateFlags = 0;
-    StepEnvelopes(channel, instrument, true);
-    StepEnvelopes(channel, instrument, false);
+    StepEnvelopes(channel, instrument);
+    StepEnvelopes(channel, instrument);
     EXPECT_EQ(channel.volEnvOutput, 57);
     EXPECT_EQ(channel.panEnvOutput, 16);
     EXPECT_EQ(channel.updateFlags, UpdateVolume | UpdatePanning);
@@ -227,34 +227,42 @@ TEST(StepEnvelopes, FinishedEnvelopesAreNotStepped) {
     channel.volEnvDone = 1;
     channel.panEnvDone = 1;
     channel.updateFlags = 0;
-    StepEnvelopes(channel, instrument, false);
+    StepEnvelopes(channel, instrument);
     EXPECT_EQ(channel.volEnvTick, 0);
     EXPECT_EQ(channel.panEnvTick, 0);
     EXPECT_EQ(channel.updateFlags, 0);
 }
 
-TEST(StepEnvelopes, KeyOffWithoutVolumeEnvelopeSilencesOnTheRowsFirstTickOnly) {
+// A key-off without a volume envelope silences through the channel volume; the envelope
+// output is never touched, and a released note without an envelope is not silenced again.
+TEST(KeyOff, ReleasesTheKeyAndSilencesOnlyWithoutAVolumeEnvelope) {
     struct Case {
-        bool firstTick;
-        uint8_t keyReleased;
         uint8_t volumeType;
-        int32_t output;
+        int32_t volume;
+        uint8_t updateFlags;
     };
     const Case cases[] = {
-        {true, 1, 0, 0},
-        {false, 1, 0, 64},
-        {true, 0, 0, 64},
-        {true, 1, EnvelopeOn, 64},  // the envelope runs on past its sustain instead
+        {0, 0, UpdateVolume},
+        {EnvelopeSustain | EnvelopeLoop, 0, UpdateVolume},  // the envelope's on bit is clear
+        {EnvelopeOn, 40, 0},  // the envelope runs on past its sustain instead
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first tick " << c.firstTick << " released "
-                                        << int{c.keyReleased} << " type " << int{c.volumeType});
+        SCOPED_TRACE(testing::Message() << "type " << int{c.volumeType});
         Instrument instrument = EnvelopedInstrument();
         instrument.volumeType = c.volumeType;
         Channel channel = NoteStart();
-        channel.keyReleased = c.keyReleased;
-        StepEnvelopes(channel, instrument, c.firstTick);
-        EXPECT_EQ(channel.volEnvOutput, c.output);
+        channel.volume = 40;
+        channel.volEnvOutput = 50;
+        channel.updateFlags = 0;
+        KeyOff(channel, instrument);
+        EXPECT_EQ(channel.keyReleased, 1);
+        EXPECT_EQ(channel.volume, c.volume);
+        EXPECT_EQ(channel.volEnvOutput, 50);
+        EXPECT_EQ(channel.updateFlags, c.updateFlags);
+        channel.volume = 30;
+        StepEnvelopes(channel, instrument);
+        EXPECT_EQ(channel.volume, 30);
+        EXPECT_EQ(channel.volEnvOutput, c.volumeType == EnvelopeOn ? 64 : 50);
     }
 }
 
@@ -262,7 +270,7 @@ TEST(StepEnvelopes, PanningEnvelopeOffLeavesTheCentre) {
     Instrument instrument = EnvelopedInstrument();
     instrument.panningType = EnvelopeSustain | EnvelopeLoop;
     Channel channel = NoteStart();
-    StepEnvelopes(channel, instrument, true);
+    StepEnvelopes(channel, instrument);
     EXPECT_EQ(channel.panEnvOutput, 32);
     EXPECT_EQ(channel.panEnvTick, 0);
 }

@@ -41,7 +41,7 @@ TEST(InstrumentState, VolumeEnvelopesThroughRows) {
          Envelope({{0, 64}, {4, 32}, {8, 0}}, EnvelopeOn | EnvelopeSustain, 1),
          {NoteCell(C4), NoteCell(StoredKeyOff, 0)},
          {64, 56, 48, 40, 32, 32, 32, 24, 16, 8, 0, 0}},
-        {"K00 releases the sustain like a key-off",
+        {"K00 releases the sustain like a key-off note",
          Envelope({{0, 64}, {4, 32}, {8, 0}}, EnvelopeOn | EnvelopeSustain, 1),
          {NoteCell(C4), EffectCell('K', 0)},
          {64, 56, 48, 40, 32, 32, 32, 24, 16, 8, 0, 0}},
@@ -92,7 +92,8 @@ TEST(InstrumentState, FadeoutAfterTheKeyOff) {
         const Values levels = run.Collect(15, [](const Channel& c) { return c.fadeoutVolume; });
         EXPECT_EQ(levels, (Values{65536, 65536, 65536, 65536, 65536, 65536, 57344, 49152, 40960,
                                   32768, 24576, 16384, 8192, 0, 0}));
-        EXPECT_EQ(run.channel().volEnvOutput, envelope ? 64 : 0);
+        EXPECT_EQ(run.channel().volEnvOutput, 64);
+        EXPECT_EQ(run.channel().volume, envelope ? 64 : 0) << "silenced through the volume";
     }
 }
 

@@ -37,7 +37,7 @@ TEST(Retrigger, TicksOnWhichTheNoteStartsAgain) {
     const RetriggerCase cases[] = {
         {"E93 at speed 6", MakeCell(C4, 1, 0, 'E', 0x93), {1, 0, 0, 1, 0, 0}},
         {"E91", MakeCell(C4, 1, 0, 'E', 0x91), {1, 1, 1, 1, 1, 1}},
-        {"E90 does nothing", MakeCell(C4, 1, 0, 'E', 0x90), {1, 0, 0, 0, 0, 0}},
+        {"E90 with a note starts it once", MakeCell(C4, 1, 0, 'E', 0x90), {1, 0, 0, 0, 0, 0}},
         {"E96 never comes within the row", MakeCell(C4, 1, 0, 'E', 0x96), {1, 0, 0, 0, 0, 0}},
         {"E92 without a note", MakeCell(0, 0, 0, 'E', 0x92), {0, 0, 1, 0, 1, 0}},
         {"R02: tick 0 counts", MakeCell(C4, 1, 0, 'R', 0x02), {1, 1, 0, 1, 0, 1}},
@@ -53,6 +53,23 @@ TEST(Retrigger, TicksOnWhichTheNoteStartsAgain) {
         SCOPED_TRACE(c.name);
         SongRun run(RowsSong({c.cell}));
         EXPECT_EQ(run.Collect(6, Triggered), c.triggers);
+    }
+}
+
+// E90 without a note starts the playing note again on the row's first tick; beside a key-off
+// note it does nothing, and an instrument alone never starts the note.
+TEST(Retrigger, E90WithoutANoteRestartsOnTheFirstTick) {
+    const std::pair<XmCell, Values> cases[] = {
+        {EffectCell('E', 0x90), {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {MakeCell(StoredKeyOff, 0, 0, 'E', 0x90), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {NoteCell(0, 1), {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [cell, triggers] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "note " << int{cell.note} << " effect " << int{cell.effect});
+        SongRun run(RowsSong({NoteCell(C4), cell}));
+        EXPECT_EQ(run.Collect(12, Triggered), triggers);
+        EXPECT_EQ(run.voice().slot, triggers[6] ? 32 : 0);
     }
 }
 
@@ -149,7 +166,7 @@ TEST(Retrigger, NoteCut) {
     const std::pair<uint8_t, Values> cases[] = {
         {0xC3, {32, 32, 32, 0, 0, 0}},
         {0xC1, {32, 0, 0, 0, 0, 0}},
-        {0xC0, {32, 32, 32, 32, 32, 32}},
+        {0xC0, {0, 0, 0, 0, 0, 0}},
         {0xC6, {32, 32, 32, 32, 32, 32}},
     };
     for (const auto& [parameter, volumes] : cases) {
@@ -162,26 +179,27 @@ TEST(Retrigger, NoteCut) {
 struct DelayCase {
     std::string name;
     XmCell cell;
-    Values volumes;  // on ticks 0..5 of the second row
-    int startTick;   // -1: never starts
+    Values volumes;   // on ticks 0..5 of the second row
+    int32_t panning;  // from the start tick on
+    int startTick;    // -1: never starts
 };
 
-// Row 0 plays C-4 at volume 64 panned to 0x40; row 1 holds the delayed note.
+// Row 0 plays C-4 at volume 64 panned to 0x40; row 1 holds the delayed note. Without an
+// instrument the delayed note keeps the channel's volume and panning.
 TEST(Retrigger, NoteDelay) {
     const DelayCase cases[] = {
-        {"ED3 with an instrument", MakeCell(C5, 1, 0, 'E', 0xD3), {64, 64, 64, 32, 32, 32}, 3},
-        {"ED3 without an instrument starts at the sample's volume",
-         MakeCell(C5, 0, 0, 'E', 0xD3),
-         {64, 64, 64, 32, 32, 32},
-         3},
+        {"ED3 with an instrument", MakeCell(C5, 1, 0, 'E', 0xD3), {64, 64, 64, 32, 32, 32}, 128, 3},
+        {"ED3 without an instrument keeps the volume and panning", MakeCell(C5, 0, 0, 'E', 0xD3),
+         Values(6, 64), 0x40, 3},
         {"ED3 with the volume column",
          MakeCell(C5, 0, 0x20, 'E', 0xD3),
          {64, 64, 64, 16, 16, 16},
+         0x40,
          3},
-        {"ED1", MakeCell(C5, 0, 0, 'E', 0xD1), {64, 32, 32, 32, 32, 32}, 1},
-        {"ED0 never sounds", MakeCell(C5, 1, 0, 'E', 0xD0), Values(6, 64), -1},
-        {"ED6 at speed 6 never sounds", MakeCell(C5, 1, 0, 'E', 0xD6), Values(6, 64), -1},
-        {"EDF never sounds", MakeCell(C5, 1, 0, 'E', 0xDF), Values(6, 64), -1},
+        {"ED1", MakeCell(C5, 1, 0, 'E', 0xD1), {64, 32, 32, 32, 32, 32}, 128, 1},
+        {"ED0 starts on tick 0", MakeCell(C5, 1, 0, 'E', 0xD0), Values(6, 32), 128, 0},
+        {"ED6 at speed 6 never sounds", MakeCell(C5, 1, 0, 'E', 0xD6), Values(6, 64), 0x40, -1},
+        {"EDF never sounds", MakeCell(C5, 1, 0, 'E', 0xDF), Values(6, 64), 0x40, -1},
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +222,7 @@ TEST(Retrigger, NoteDelay) {
         for (int tick = c.startTick; tick >= 0 && tick < 6; ++tick) {
             expectedSlots[tick] = 32;
             expectedPeriods[tick] = 3840;
-            expectedPannings[tick] = 128;
+            expectedPannings[tick] = c.panning;
         }
         EXPECT_EQ(slots, expectedSlots);
         EXPECT_EQ(periods, expectedPeriods);
@@ -222,29 +240,33 @@ TEST(Retrigger, ADelayedNoteOnAFreshChannelStartsFromSilence) {
     EXPECT_EQ(run.voice().splitVolume, 64);
 }
 
-// Until the delayed note starts, the envelope runs on but the voice keeps its volume.
-TEST(Retrigger, ANoteDelayLeavesTheVoiceAloneUntilTheNoteStarts) {
+// Until the delayed note starts, the row leaves the playing note alone: its envelope runs
+// on and the voice follows it.
+TEST(Retrigger, ANoteDelayLeavesThePlayingNoteAloneUntilTheNoteStarts) {
     XmSong song = RowsSong({NoteCell(C4), MakeCell(C5, 0, 0, 'E', 0xD3)}, 64);
     song.instruments[0].volumeEnvelope.points = {{0, 64}, {10, 0}};
     song.instruments[0].volumeEnvelope.type = EnvelopeOn;
     SongRun run(song);
     run.Tick(6);
     EXPECT_EQ(run.voice().splitVolume, 64);
-    const Values envelope = run.Collect(3, [](const Channel& c) { return c.volEnvOutput; });
-    EXPECT_EQ(envelope, (Values{25, 19, 12}));
-    EXPECT_EQ(run.voice().splitVolume, 64);
+    const Values voiceVolumes =
+        run.Collect(3, [](const Channel& c) { return c.voice->splitVolume; });
+    EXPECT_EQ(voiceVolumes, (Values{50, 38, 24}));
+    EXPECT_EQ(run.channel().volEnvOutput, 12);
     EXPECT_EQ(run.voice().slot, 0);
     run.Tick();
     EXPECT_EQ(run.voice().slot, 32);
+    EXPECT_EQ(run.channel().volEnvOutput, 64);
     EXPECT_EQ(run.voice().splitVolume, 128);
 }
 
-// EE2 at speed 6: every tick-counting effect counts through all 18 ticks of the row.
+// EE2 at speed 6: every tick-counting effect counts through all 18 ticks of the row; the note
+// delay comes in each pass of six ticks.
 TEST(Retrigger, TickCountingEffectsRunThroughThePatternDelay) {
     XmSong song = OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'E', 0xE2)},
                                   {0, 1, MakeCell(C4, 1, 0, 'E', 0x97)},
                                   {0, 2, MakeCell(C4, 1, 0, 'E', 0xCF)},
-                                  {0, 3, MakeCell(C4, 1, 0, 'E', 0xDC)},
+                                  {0, 3, MakeCell(C4, 1, 0, 'E', 0xD2)},
                                   {0, 4, MakeCell(C4, 1, 0, '0', 0x37)}},
                                  6, 5);
     SongRun run(song);
@@ -257,13 +279,14 @@ TEST(Retrigger, TickCountingEffectsRunThroughThePatternDelay) {
         ASSERT_EQ(run.module().row, 0);
         retriggers.push_back(Triggered(run.channel(1)));
         cutVolumes.push_back(run.channel(2).volume);
-        delayed.push_back(run.voice(3).sample != nullptr);
+        delayed.push_back(Triggered(run.channel(3)));
         arpeggio.push_back(run.channel(4).periodDelta);
     }
     EXPECT_EQ(retriggers, (Values{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(cutVolumes,
               (Values{64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 0, 0, 0}));
-    EXPECT_EQ(delayed, (Values{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(delayed, (Values{0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}))
+        << "the delay repeats in each pass of the row";
     EXPECT_EQ(arpeggio, (Values{0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0,
                                 192, 448}));
     run.Tick();

@@ -151,21 +151,15 @@ TEST(RowProcessing, AKeyOffWithoutVolumeEnvelopeSilencesAtOnceAndAnInstrumentRev
     EXPECT_EQ(run.voice().splitVolume, 128);
     run.Tick();
     EXPECT_EQ(run.channel().keyReleased, 1);
-    EXPECT_EQ(run.channel().volEnvOutput, 0);
+    EXPECT_EQ(run.channel().volume, 0);
+    EXPECT_EQ(run.channel().volEnvOutput, 64);
     EXPECT_EQ(run.voice().splitVolume, 0);
     run.Tick(6);
     EXPECT_EQ(run.channel().keyReleased, 0);
-    EXPECT_EQ(run.channel().volEnvOutput, 64);
+    EXPECT_EQ(run.channel().volume, 64);
     EXPECT_EQ(run.channel().fadeoutVolume, 65536);
     EXPECT_EQ(run.voice().splitVolume, 128);
     EXPECT_EQ(run.voice().slot, 0);
-}
-
-TEST(RowProcessing, KeyOffEffectReleasesOnTheFirstTick) {
-    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'K', 5)}}));
-    run.Tick();
-    EXPECT_EQ(run.channel().keyReleased, 1);
-    EXPECT_EQ(run.channel().volEnvOutput, 0);
 }
 
 // Effect bytes above 35 name no effect: the row plays as if the effect column were empty.
@@ -335,19 +329,25 @@ TEST(RowProcessing, SetFinetuneLeavesTheSilentPlaceholderAlone) {
     EXPECT_EQ(dummySample.finetune, 0);
 }
 
-// On its row's first tick a delayed note leaves volume, period and panning as they were.
-TEST(RowProcessing, ANoteDelayKeepsTheChannelAsItWasOnTheFirstTick) {
-    SongRun run(OnePatternSong(
-        {{0, 0, MakeCell(C4, 1, 0x30, '8', 0x40)}, {1, 0, MakeCell(C5, 1, 0x50, 'E', 0xD3)}}));
+// On its row's first tick a delayed cell is read as empty: its note, instrument and volume
+// byte wait for their tick.
+TEST(RowProcessing, ANoteDelayEmptiesTheCellOnTheFirstTick) {
+    XmSong song = OnePatternSong(
+        {{0, 0, MakeCell(C4, 1, 0x30, '8', 0x40)}, {1, 0, MakeCell(C5, 2, 0x50, 'E', 0xD3)}});
+    song.instruments.push_back(PlainInstrument(PlainSample(20)));
+    SongRun run(song);
     run.Tick(6);
     run.Tick();
     const Channel& channel = run.channel();
+    EXPECT_EQ(channel.note, 48);
+    EXPECT_EQ(channel.instrumentIndex, 0);
     EXPECT_EQ(channel.volume, 32);
     EXPECT_EQ(channel.period, 4608);
+    EXPECT_EQ(channel.notePeriod, 4608);
     EXPECT_EQ(channel.panning, 0x40);
-    EXPECT_EQ(channel.notePeriod, 3840);
-    EXPECT_EQ(channel.updateFlags & ~UpdateFrequency, 0);
+    EXPECT_EQ(channel.updateFlags & UpdateTrigger, 0);
     EXPECT_EQ(run.voice().slot, 0);
+    EXPECT_EQ(run.voice().splitVolume, 64);
 }
 
 // A tone-portamento row keeps the channel's note and instrument, resets the volume from the
