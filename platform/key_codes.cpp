@@ -23,6 +23,20 @@ uint32_t VirtualKeyFromKeycode(int32_t keycode) {
             return VirtualKeyPlus;
         case SDLK_MINUS:
             return VirtualKeyMinus;
+        case SDLK_ESCAPE:
+            return VirtualKeyEscape;
+        case SDLK_PAGEUP:
+            return VirtualKeyPageUp;
+        case SDLK_PAGEDOWN:
+            return VirtualKeyPageDown;
+        case SDLK_END:
+            return VirtualKeyEnd;
+        case SDLK_HOME:
+            return VirtualKeyHome;
+        case SDLK_UP:
+            return VirtualKeyUp;
+        case SDLK_DOWN:
+            return VirtualKeyDown;
         default:
             return VirtualKeyNone;
     }

@@ -7,11 +7,19 @@
 namespace qor {
 
 constexpr uint32_t VirtualKeyNone = 0x00;
+constexpr uint32_t VirtualKeyEscape = 0x1B;
+constexpr uint32_t VirtualKeyPageUp = 0x21;
+constexpr uint32_t VirtualKeyPageDown = 0x22;
+constexpr uint32_t VirtualKeyEnd = 0x23;
+constexpr uint32_t VirtualKeyHome = 0x24;
+constexpr uint32_t VirtualKeyUp = 0x26;
+constexpr uint32_t VirtualKeyDown = 0x28;
 constexpr uint32_t VirtualKeyF1 = 0x70;
 constexpr uint32_t VirtualKeyAdd = 0x6B;       // numeric pad +
 constexpr uint32_t VirtualKeySubtract = 0x6D;  // numeric pad -
 constexpr uint32_t VirtualKeyPlus = 0xBB;   // main keyboard: the key with + (= + on US keyboards)
 constexpr uint32_t VirtualKeyMinus = 0xBD;  // main keyboard: the key with -
+constexpr uint32_t VirtualKeyM = 0x4D;
 constexpr uint32_t VirtualKeyP = 0x50;
 constexpr uint32_t VirtualKeyX = 0x58;
 

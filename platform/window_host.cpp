@@ -29,6 +29,15 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
         case SDL_KEYDOWN:
             events.OnKeyDown(VirtualKeyFromKeycode(event.key.keysym.sym));
             break;
+        case SDL_MOUSEWHEEL: {
+            const int32_t notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (notches != 0) events.OnWheel(notches);
+            break;
+        }
+        case SDL_DROPFILE:
+            if (event.drop.file != nullptr) events.OnDropFile(event.drop.file);
+            break;
         case SDL_QUIT:
             events.OnCloseRequest();
             break;
@@ -137,6 +146,7 @@ void RunHostLoop(WindowHost& host, HostEvents& events) {
         for (bool got = WaitForEvent(host, event); got && !host.ended;
              got = SDL_PollEvent(&event) != 0) {
             Dispatch(host, events, event);
+            if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
         }
         if (!host.ended && TakeLoopTimerTick(host.timer, SDL_GetTicks64())) {
             events.OnTimer(host.timerEvent);

@@ -3,11 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/font_match.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
 #include "player/player.h"
+#include "tools/common/load_module.h"
 #include "viewer/viewer_texts.h"
 
 namespace qor {
@@ -78,6 +81,16 @@ void DesktopPlatform::CloseText(NfoFile& file) {
     CloseNfoFile(file);
 }
 
+void DesktopPlatform::WriteError(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName, line.c_str());
+}
+
+std::string DesktopPlatform::CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("the current folder") : folder.string();
+}
+
 void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) {
     ShowMessageBox(host_.window != nullptr ? &host_ : nullptr, icon, text, caption);
 }
@@ -130,6 +143,14 @@ uintptr_t DesktopPlatform::InstanceHandle() {
 
 uint32_t DesktopPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) {
     return qor::PlayModule(source, parameter, flags);
+}
+
+bool DesktopPlatform::CheckModule(const char* path, std::string& reason) {
+    return LoadModuleFrom(ModuleOrigin{.path = path}, reason) != nullptr;
+}
+
+void DesktopPlatform::SetMusicMuted(bool muted) {
+    qor::SetMusicMuted(muted);
 }
 
 }  // namespace qor

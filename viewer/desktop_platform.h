@@ -28,6 +28,8 @@ public:
     bool OpenText(const char* name, NfoFile& file) override;
     void UnmapText(NfoFile& file) override;
     void CloseText(NfoFile& file) override;
+    void WriteError(const std::string& line) override;
+    std::string CurrentFolder() override;
     void ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) override;
     bool CreateWindow(const WindowTemplate& layout) override;
     void SetBigIcon(uint32_t iconId) override;
@@ -40,6 +42,8 @@ public:
     void EndDialog(int32_t result) override;
     uintptr_t InstanceHandle() override;
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override;
+    bool CheckModule(const char* path, std::string& reason) override;
+    void SetMusicMuted(bool muted) override;
 
 private:
     ViewerOptions options_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace qor {
 
@@ -28,10 +29,21 @@ size_t ReadInto(int descriptor, uint8_t* bytes, size_t size) {
 
 bool OpenNfoFile(const char* name, NfoFile& file) {
     // Not blocking, so that a FIFO of that name cannot hold the program up.
+    file = {};
     const int descriptor = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) {
+        file.openError = errno;
+        return false;
+    }
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(descriptor, &status) != 0) {
+        file.openError = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        file.openError = EISDIR;
+    } else if (!S_ISREG(status.st_mode)) {
+        file.openError = NotRegularFile;
+    }
+    if (file.openError != 0) {
         close(descriptor);
         return false;
     }
@@ -44,6 +56,11 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
     file.mappedSize = size;
     file.size = ReadInto(descriptor, static_cast<uint8_t*>(view), size);
     return true;
+}
+
+std::string DescribeOpenError(int openError) {
+    if (openError == NotRegularFile) return "Not a regular file";
+    return std::strerror(openError);
 }
 
 void UnmapNfoFile(NfoFile& file) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qor {
 
@@ -13,12 +14,18 @@ struct NfoFile {
     const uint8_t* view = nullptr;  // the file's bytes, no terminator; null when it is empty
     size_t size = 0;                // bytes read into view
     size_t mappedSize = 0;          // length of the mapping behind view
+    int openError = 0;              // why OpenNfoFile failed: an errno value or NotRegularFile
 };
 
-// Opens name in the current folder; false (file left closed) when it is missing, cannot be
-// read or is no regular file. An empty file maps nothing; a file that cannot be mapped
-// reads as empty.
+// openError of a file that exists but is no regular file nor a folder (a pipe, a device).
+constexpr int NotRegularFile = -1;
+
+// Opens name (relative to the current folder unless absolute); false (file left closed,
+// openError set) when it is missing, cannot be read or is no regular file. An empty file
+// maps nothing; a file that cannot be mapped reads as empty.
 bool OpenNfoFile(const char* name, NfoFile& file);
+// The reason for openError, as the system words it ("No such file or directory").
+std::string DescribeOpenError(int openError);
 void UnmapNfoFile(NfoFile& file);
 void CloseNfoFile(NfoFile& file);
 

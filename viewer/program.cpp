@@ -28,7 +28,8 @@ int RunProgram(StartupPlatform& platform) {
     CreateDrawingObjects(objects, platform);
     const ViewerResult result = platform.RunViewer(objects);
     DeleteDrawingObjects(objects, platform);
-    return result == ViewerResult::NoWindow ? NoWindowExitCode : 0;
+    if (result == ViewerResult::NoWindow) return NoWindowExitCode;
+    return result == ViewerResult::NamedTextMissing ? NamedTextMissingExitCode : 0;
 }
 
 }  // namespace qor

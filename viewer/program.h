@@ -12,6 +12,8 @@ namespace qor {
 
 // Exit code when the window could not be created at all.
 constexpr int NoWindowExitCode = 1;
+// Exit code when the text file named on the command line could not be opened.
+constexpr int NamedTextMissingExitCode = 1;
 
 class StartupPlatform {
 public:
@@ -29,7 +31,7 @@ protected:
 };
 
 // The process's exit code: 0 for a second copy, which ends at once without creating
-// anything, and for every run whose window was shown and closed or that found no text.
+// anything, and for every run whose window was shown and closed or that found no Qor.nFO.
 int RunProgram(StartupPlatform& platform);
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/host_events.h"
@@ -17,6 +18,11 @@ public:
     virtual bool OpenText(const char* name, NfoFile& file) = 0;
     virtual void UnmapText(NfoFile& file) = 0;
     virtual void CloseText(NfoFile& file) = 0;
+
+    // One line on the standard error stream, after the program's name.
+    virtual void WriteError(const std::string& line) = 0;
+    // The folder that names without one are opened in.
+    virtual std::string CurrentFolder() = 0;
 
     // A message box owned by the window once there is one.
     virtual void ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) = 0;
@@ -39,6 +45,10 @@ public:
     // The handle of the program's own resources, and the module player's entry.
     virtual uintptr_t InstanceHandle() = 0;
     virtual uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) = 0;
+    // True when the module file loads; else false with the reason.
+    virtual bool CheckModule(const char* path, std::string& reason) = 0;
+    // The music goes on in silence while muted (see SetMusicMuted in the player).
+    virtual void SetMusicMuted(bool muted) = 0;
 
 protected:
     ~ViewerPlatform() = default;

@@ -11,11 +11,17 @@ constexpr const char* HeaderText =
 constexpr const char* NfoFileName = "Qor.nFO";
 constexpr const char* MissingFileText = "Qor.nFO not foundz !";
 constexpr const char* MissingFileCaption = "Whatz the hell";
+// A named text file that cannot be opened: its name, then this.
+constexpr const char* NamedFileMissingText = " not foundz !";
 
 // Its line breaks are line-feed, carriage-return, twice between the three lines.
 constexpr const char* AboutText =
     "-= Qor nFO Viewer v0.4 =-\n\r\n\rCoded by Drovane\n\r\n\rThx to Pell and Kestrin for the "
     "comment";
 constexpr const char* AboutCaption = "Qor nFO Viewer";
+// The about box's second paragraph, after the text above: the keys the header leaves out.
+constexpr const char* AboutKeysText =
+    "\n\r\n\rM music off and on  |  Esc exit\n\rUp, Down a line  |  PgUp, PgDn a page\n\rHome, "
+    "End start, end  |  wheel three lines\n\rDrop a text or a .xm file on the window to open it";
 
 }  // namespace qor

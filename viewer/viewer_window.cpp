@@ -14,6 +14,8 @@ public:
     void OnKeyDown(uint32_t virtualKey) override {
         HandleViewerKey(window_, platform_, virtualKey);
     }
+    void OnWheel(int32_t notches) override { HandleViewerWheel(window_, platform_, notches); }
+    void OnDropFile(const char* path) override { DropFileOnViewer(window_, platform_, path); }
     void OnCloseRequest() override { CloseViewerWindow(window_, platform_); }
 
 private:
@@ -26,7 +28,10 @@ private:
 
 ViewerResult RunViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                              ViewerPlatform& platform) {
-    if (!LoadNfoFile(window, platform)) return ViewerResult::TextMissing;
+    if (!LoadNfoFile(window, platform)) {
+        return window.options.textPath.empty() ? ViewerResult::TextMissing
+                                               : ViewerResult::NamedTextMissing;
+    }
     if (!platform.CreateWindow(ViewerTemplate)) {
         platform.UnmapText(window.file);
         platform.CloseText(window.file);

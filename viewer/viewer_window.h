@@ -22,6 +22,8 @@ constexpr int32_t SlowestTimerPeriod = 50;
 constexpr int32_t TimerPeriodStep = 5;
 constexpr int32_t HeaderBottom = 30;
 constexpr uint32_t ThemeSongResource = 999;
+// Lines the text moves for one notch of the mouse wheel.
+constexpr int32_t WheelLines = 3;
 
 struct ViewerWindow {
     ViewerOptions options;  // from the command line; the defaults show Qor.nFO as always
@@ -39,32 +41,57 @@ struct ViewerWindow {
     // Once painted, the text area shows the text with its top at paintedTop.
     bool textAreaPainted = false;
     int32_t paintedTop = 0;
+    bool muted = false;  // the music plays in silence
     NfoFile file;
     EncodedText text;  // the file's bytes as they are drawn
     TextLines lines;
 };
 
 enum class ViewerResult {
-    Closed,       // the window ran and was closed
-    TextMissing,  // no text file: the message box was shown, no window made, no music
-    NoWindow,     // the window could not be created
+    Closed,            // the window ran and was closed
+    TextMissing,       // no Qor.nFO: the message box was shown, no window made, no music
+    NamedTextMissing,  // the text file named on the command line could not be opened: as above
+    NoWindow,          // the window could not be created
 };
 
 // The window's whole life: LoadNfoFile, creation, the event loop until it closes.
 ViewerResult RunViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                              ViewerPlatform& platform);
 
-// Opens and maps the text file; when that fails, shows the missing-file box and returns false.
+// Opens and maps the text file (the one named in the options, else Qor.nFO); when that fails,
+// writes the reason on the standard error stream, shows the missing-file box and returns
+// false.
 bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform);
 // Creation once the window exists: canvas, header, text area, text measure, timer, music.
 void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                       ViewerPlatform& platform);
+// Reads the text's encoding and lines and places its rectangle just below the text area.
+void MeasureViewerText(ViewerWindow& window);
 
 void PaintViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                        ViewerPlatform& platform);
 // One timer tick: the text moves one pixel and turns at the text area's edges.
 void ScrollViewerText(ViewerWindow& window, ViewerPlatform& platform);
+// Moves the text by pixels (down when positive) and places it at top, never further than
+// the timer's scroll takes it: its top stays between the text area's top minus the text's
+// height and the area's bottom. The scroll goes on from there in the direction it had.
+void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixels);
+void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top);
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// One notch of the wheel moves the text WheelLines lines; notches > 0 (turned away from
+// the user) show what is above.
+void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t notches);
+
+// The music of the options (or the theme song), muted first when the options say so.
+void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform);
+// Plays the module file in place of what plays; a file that does not load changes nothing
+// and is reported on the standard error stream. False then.
+bool PlayModuleFile(ViewerPlatform& platform, const std::string& path, const char* otherwise);
+void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform);
+// A file dropped on the window: a .xm file replaces the music, any other the text, which
+// starts again below the text area as at creation. A file that cannot be used changes
+// nothing and is reported on the standard error stream.
+void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path);
 // Timer, music, canvas and text file released; the event loop ends.
 void CloseViewerWindow(ViewerWindow& window, ViewerPlatform& platform);
 

@@ -27,16 +27,6 @@ void ClipToTextArea(ViewerWindow& window) {
     IntersectClip(window.canvas, area);
 }
 
-// The whole text's rectangle, placed just below the text area.
-void MeasureText(ViewerWindow& window) {
-    window.text = ReadTextEncoding(window.file.view, window.file.size);
-    IndexTextLines(window.text.bytes, window.text.size, MaxCellTextLines, window.lines);
-    window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
-    window.textRect.right = window.textArea.right - 5;
-    window.textRect.top += window.textArea.bottom;
-    window.textRect.bottom += window.textArea.bottom;
-}
-
 void StartScrolling(ViewerWindow& window, ViewerPlatform& platform) {
     window.savedPeriod = window.timerPeriod;
     window.timerId = platform.SetTimer(ScrollTimerEvent, static_cast<uint32_t>(window.timerPeriod));
@@ -45,9 +35,28 @@ void StartScrolling(ViewerWindow& window, ViewerPlatform& platform) {
 
 }  // namespace
 
+void MeasureViewerText(ViewerWindow& window) {
+    window.text = ReadTextEncoding(window.file.view, window.file.size);
+    IndexTextLines(window.text.bytes, window.text.size, MaxCellTextLines, window.lines);
+    window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
+    window.textRect.right = window.textArea.right - 5;
+    window.textRect.top += window.textArea.bottom;
+    window.textRect.bottom += window.textArea.bottom;
+}
+
 bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
-    if (platform.OpenText(NfoFileName, window.file)) return true;
-    platform.ShowMessage(MessageBoxIcon::Error, MissingFileText, MissingFileCaption);
+    const std::string& named = window.options.textPath;
+    if (platform.OpenText(named.empty() ? NfoFileName : named.c_str(), window.file)) return true;
+    const std::string reason = DescribeOpenError(window.file.openError);
+    if (named.empty()) {
+        platform.WriteError(std::string(NfoFileName) + " not found in " + platform.CurrentFolder() +
+                            ": " + reason);
+        platform.ShowMessage(MessageBoxIcon::Error, MissingFileText, MissingFileCaption);
+    } else {
+        platform.WriteError(named + ": " + reason);
+        platform.ShowMessage(MessageBoxIcon::Error, (named + NamedFileMissingText).c_str(),
+                             MissingFileCaption);
+    }
     return false;
 }
 
@@ -59,10 +68,9 @@ void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
     CreateCanvas(window.canvas, window.clientRect.right, window.clientRect.bottom);
     DrawHeader(window, objects);
     ClipToTextArea(window);
-    MeasureText(window);
+    MeasureViewerText(window);
     StartScrolling(window, platform);
-    // The result does not matter: without music the viewer works the same.
-    platform.PlayModule(ThemeSongResource, platform.InstanceHandle(), 0);
+    StartViewerMusic(window, platform);
 }
 
 }  // namespace qor

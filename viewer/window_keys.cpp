@@ -1,3 +1,6 @@
+#include <string>
+
+#include "platform/bitmap_font.h"
 #include "platform/virtual_keys.h"
 #include "viewer/viewer_texts.h"
 #include "viewer/viewer_window.h"
@@ -34,12 +37,44 @@ void TogglePause(ViewerWindow& window, ViewerPlatform& platform) {
     RestartTimer(window, platform);
 }
 
+int32_t TextAreaHeight(const ViewerWindow& window) {
+    return window.textArea.bottom - window.textArea.top;
+}
+
+// The keys that move the text by hand; false for any other key.
+bool MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
+    const int32_t height = window.textRect.bottom - window.textRect.top;
+    switch (virtualKey) {
+        case VirtualKeyUp:
+            MoveViewerText(window, platform, CellHeight);
+            return true;
+        case VirtualKeyDown:
+            MoveViewerText(window, platform, -CellHeight);
+            return true;
+        case VirtualKeyPageUp:
+            MoveViewerText(window, platform, TextAreaHeight(window));
+            return true;
+        case VirtualKeyPageDown:
+            MoveViewerText(window, platform, -TextAreaHeight(window));
+            return true;
+        case VirtualKeyHome:
+            PlaceViewerText(window, platform, window.textArea.top);
+            return true;
+        case VirtualKeyEnd:
+            PlaceViewerText(window, platform, window.textArea.bottom - height);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
     switch (virtualKey) {
         case VirtualKeyF1:
-            platform.ShowMessage(MessageBoxIcon::Information, AboutText, AboutCaption);
+            platform.ShowMessage(MessageBoxIcon::Information,
+                                 (std::string(AboutText) + AboutKeysText).c_str(), AboutCaption);
             break;
         case VirtualKeyAdd:
         case VirtualKeyPlus:
@@ -53,9 +88,14 @@ void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t vi
             TogglePause(window, platform);
             break;
         case VirtualKeyX:
+        case VirtualKeyEscape:
             CloseViewerWindow(window, platform);
             break;
+        case VirtualKeyM:
+            ToggleViewerMute(window, platform);
+            break;
         default:
+            MoveTextByKey(window, platform, virtualKey);
             break;
     }
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "platform/bitmap_font.h"
 #include "viewer/viewer_window.h"
 
 namespace qor {
@@ -12,6 +15,27 @@ void ScrollViewerText(ViewerWindow& window, ViewerPlatform& platform) {
         window.scrollStep = 1;
     }
     platform.Invalidate();
+}
+
+void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top) {
+    Rect& text = window.textRect;
+    const int32_t height = text.bottom - text.top;
+    const int32_t placed = std::clamp(top, window.textArea.top - height, window.textArea.bottom);
+    text.top = placed;
+    text.bottom = placed + height;
+    platform.Invalidate();
+}
+
+void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixels) {
+    const int64_t top = static_cast<int64_t>(window.textRect.top) + pixels;
+    PlaceViewerText(window, platform,
+                    static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+}
+
+void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t notches) {
+    const int64_t pixels = static_cast<int64_t>(notches) * WheelLines * CellHeight;
+    MoveViewerText(window, platform,
+                   static_cast<int32_t>(std::clamp<int64_t>(pixels, INT32_MIN, INT32_MAX)));
 }
 
 }  // namespace qor

@@ -1,13 +1,18 @@
 // A stand-in for the viewer's system services: it serves the text file from memory, keeps
-// the last presented picture and writes down every call in order.
+// the last presented picture and writes down every call in order (the lines for the standard
+// error stream apart).
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "player/player.h"
 #include "viewer/viewer_platform.h"
 
 namespace qor::testing {
@@ -18,6 +23,11 @@ class FakeViewerPlatform final : public ViewerPlatform {
 public:
     bool textExists = true;
     std::vector<uint8_t> text;
+    // When not empty, the files there are by name: only these open, text and textExists
+    // are not used.
+    std::map<std::string, std::vector<uint8_t>> files;
+    // The module files that load; any other is refused as "not an XM module".
+    std::set<std::string> modules;
     bool windowCreatable = true;
     uint32_t playResult = 0;
     uint32_t timerIdentifier = 10;
@@ -25,6 +35,7 @@ public:
     std::function<void(HostEvents&)> loop;
 
     std::vector<std::string> calls;
+    std::vector<std::string> errors;  // the lines for the standard error stream
     Canvas presented;
     int paintRequests = 0;
     bool dialogEnded = false;
@@ -32,8 +43,20 @@ public:
 
     bool OpenText(const char* name, NfoFile& file) override {
         calls.push_back(std::string("OpenText ") + name);
-        if (!textExists) return false;
-        file = {.descriptor = 3, .view = text.empty() ? nullptr : text.data(), .size = text.size()};
+        const std::vector<uint8_t>* served = &text;
+        if (!files.empty()) {
+            const auto found = files.find(name);
+            served = found != files.end() ? &found->second : nullptr;
+        } else if (!textExists) {
+            served = nullptr;
+        }
+        if (served == nullptr) {
+            file.openError = ENOENT;
+            return false;
+        }
+        file = {.descriptor = 3,
+                .view = served->empty() ? nullptr : served->data(),
+                .size = served->size()};
         return true;
     }
     void UnmapText(NfoFile& file) override {
@@ -45,6 +68,8 @@ public:
         calls.push_back("CloseText");
         file.descriptor = -1;
     }
+    void WriteError(const std::string& line) override { errors.push_back(line); }
+    std::string CurrentFolder() override { return "/home/someone/nfo"; }
     void ShowMessage(MessageBoxIcon icon, const char* message, const char* caption) override {
         const char* kind = icon == MessageBoxIcon::Error ? "error" : "information";
         calls.push_back(std::string("ShowMessage ") + kind + " [" + message + "] [" + caption +
@@ -79,9 +104,22 @@ public:
     }
     uintptr_t InstanceHandle() override { return FakeInstanceHandle; }
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override {
-        calls.push_back("PlayModule " + std::to_string(source) + " " + std::to_string(parameter) +
-                        " " + std::to_string(flags));
+        // A file source is written as its name.
+        const std::string from = source != 0 && (flags & 0xFF) == SourceFile
+                                     ? std::string("file ") + reinterpret_cast<const char*>(source)
+                                     : std::to_string(source);
+        calls.push_back("PlayModule " + from + " " + std::to_string(parameter) + " " +
+                        std::to_string(flags));
         return source == 0 ? 0 : playResult;
+    }
+    bool CheckModule(const char* path, std::string& reason) override {
+        calls.push_back(std::string("CheckModule ") + path);
+        if (modules.count(path) != 0) return true;
+        reason = "not an XM module";
+        return false;
+    }
+    void SetMusicMuted(bool muted) override {
+        calls.push_back("SetMusicMuted " + std::to_string(muted));
     }
 };
 

@@ -74,17 +74,20 @@ TEST_F(NfoFileTest, OnlyAnExistingRegularFileOpens) {
     struct Case {
         const char* what;
         void (*make)(const std::string& path);
+        const char* reason;
     };
     const Case cases[] = {
-        {"missing", [](const std::string&) {}},
-        {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+        {"missing", [](const std::string&) {}, "No such file or directory"},
+        {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); },
+         "Is a directory"},
         {"a pipe without a writer",
-         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Not a regular file"},
         {"unreadable",
          [](const std::string& p) {
              const int out = open(p.c_str(), O_WRONLY | O_CREAT, 0200);
              close(out);
-         }},
+         },
+         "Permission denied"},
     };
     for (const Case& c : cases) {
         if (std::string(c.what) == "unreadable" && geteuid() == 0) continue;  // root reads all
@@ -94,6 +97,7 @@ TEST_F(NfoFileTest, OnlyAnExistingRegularFileOpens) {
         EXPECT_FALSE(OpenNfoFile(path.c_str(), file));
         EXPECT_EQ(file.descriptor, -1);
         EXPECT_EQ(file.view, nullptr);
+        EXPECT_EQ(DescribeOpenError(file.openError), c.reason);
     }
 }
 

@@ -56,6 +56,8 @@ TEST(Program, RunsTheWindowBetweenCreatingAndDeletingTheObjects) {
     const Case cases[] = {
         {"closed", InstanceLockResult::Acquired, ViewerResult::Closed, 0},
         {"no text file", InstanceLockResult::Acquired, ViewerResult::TextMissing, 0},
+        {"the named text file missing", InstanceLockResult::Acquired,
+         ViewerResult::NamedTextMissing, NamedTextMissingExitCode},
         {"no window", InstanceLockResult::Acquired, ViewerResult::NoWindow, NoWindowExitCode},
         {"no lock file to be had", InstanceLockResult::Unavailable, ViewerResult::Closed, 0},
     };

@@ -9,6 +9,7 @@
 #include "platform/virtual_keys.h"
 #include "tests/viewer/fake_viewer_platform.h"
 #include "tests/viewer/text_fixtures.h"
+#include "viewer/viewer_texts.h"
 
 namespace qor {
 namespace {
@@ -18,9 +19,11 @@ using testing::FakeViewerPlatform;
 using testing::VariedLines;
 using Calls = std::vector<std::string>;
 
+// The fixed about text, then the paragraph with the keys the header leaves out.
 const std::string AboutCall =
     "ShowMessage information [-= Qor nFO Viewer v0.4 =-\n\r\n\rCoded by Drovane\n\r\n\rThx to "
-    "Pell and Kestrin for the comment] [Qor nFO Viewer]";
+    "Pell and Kestrin for the comment" +
+    std::string(AboutKeysText) + "] [Qor nFO Viewer]";
 const Calls CloseCalls = {"KillTimer 10", "PlayModule 0 0 0", "UnmapText", "CloseText",
                           "EndDialog 0"};
 
@@ -235,16 +238,9 @@ TEST_F(ViewerWindowTest, F1ShowsTheAboutBoxAndChangesNothingElse) {
 }
 
 TEST_F(ViewerWindowTest, OtherKeysAreIgnored) {
-    const uint32_t others[] = {VirtualKeyNone,
-                               'A',
-                               'Q',
-                               '0',
-                               0x71 /* F2 */,
-                               0x6A /* pad * */,
-                               0xBC /* , */,
-                               0x1B /* Esc */,
-                               0x0D /* Enter */,
-                               0x20};
+    const uint32_t others[] = {
+        VirtualKeyNone,   'A', 'Q', '0', 0x71 /* F2 */, 0x6A /* pad * */, 0xBC /* , */,
+        0x0D /* Enter */, 0x20};
     for (const uint32_t key : others) {
         SCOPED_TRACE(key);
         Create(VariedLines(5));

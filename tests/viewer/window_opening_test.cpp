@@ -1,0 +1,194 @@
+// What the command line and drops open: the named text file or Qor.nFO, the reasons on the
+// standard error stream when a file cannot be used, the music of --music and --mute, and
+// files dropped on the window.
+#include <gtest/gtest.h>
+
+#include "platform/virtual_keys.h"
+#include "tests/viewer/text_fixtures.h"
+#include "tests/viewer/window_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::Bytes;
+using testing::Calls;
+using testing::FakeViewerPlatform;
+using testing::VariedLines;
+using ViewerOpeningTest = testing::WindowFixture;
+
+ViewerOptions Named(const std::string& path) {
+    ViewerOptions options;
+    options.textPath = path;
+    return options;
+}
+
+TEST_F(ViewerOpeningTest, ANamedFileIsShownInsteadOfQorNfo) {
+    platform.files = {{"/far/away/a b.NFO", VariedLines(3)}, {"Qor.nFO", VariedLines(9)}};
+    window.options = Named("/far/away/a b.NFO");
+    EXPECT_EQ(RunViewerWindow(window, objects, platform), ViewerResult::Closed);
+    EXPECT_EQ(platform.calls.front(), "OpenText /far/away/a b.NFO");
+    EXPECT_EQ(window.textRect, (Rect{0, 408, 649, 408 + 3 * 9}));
+    EXPECT_TRUE(platform.errors.empty());
+}
+
+TEST_F(ViewerOpeningTest, AFileThatCannotBeOpenedIsNamedInTheBoxAndOnStandardError) {
+    struct Case {
+        std::string named;
+        ViewerResult result;
+        Calls calls;
+        Calls errors;
+    };
+    const Case cases[] = {
+        {"",
+         ViewerResult::TextMissing,
+         {"OpenText Qor.nFO", "ShowMessage error [Qor.nFO not foundz !] [Whatz the hell]"},
+         {"Qor.nFO not found in /home/someone/nfo: No such file or directory"}},
+        {"docs/gone.nfo",
+         ViewerResult::NamedTextMissing,
+         {"OpenText docs/gone.nfo",
+          "ShowMessage error [docs/gone.nfo not foundz !] [Whatz the hell]"},
+         {"docs/gone.nfo: No such file or directory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        FakeViewerPlatform fake;
+        fake.textExists = false;
+        ViewerWindow created;
+        created.options = Named(c.named);
+        EXPECT_EQ(RunViewerWindow(created, objects, fake), c.result);
+        EXPECT_EQ(fake.calls, c.calls);
+        EXPECT_EQ(fake.errors, c.errors);
+    }
+}
+
+TEST_F(ViewerOpeningTest, TheMusicOfTheOptionsStartsLast) {
+    struct Case {
+        const char* what;
+        std::string music;
+        bool muted;
+        Calls calls;  // from the timer's start on
+        Calls errors;
+    };
+    const Case cases[] = {
+        {"the theme song", "", false, {"SetTimer 10 25", "PlayModule 999 23130 0"}, {}},
+        {"muted", "", true, {"SetTimer 10 25", "SetMusicMuted 1", "PlayModule 999 23130 0"}, {}},
+        {"a module file",
+         "music/song.xm",
+         false,
+         {"SetTimer 10 25", "CheckModule music/song.xm", "PlayModule file music/song.xm 0 2"},
+         {}},
+        {"a module file that does not load",
+         "bad.xm",
+         true,
+         {"SetTimer 10 25", "SetMusicMuted 1", "CheckModule bad.xm"},
+         {"bad.xm: not an XM module; no music plays"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeViewerPlatform fake;
+        fake.text = Bytes("text");
+        fake.modules = {"music/song.xm"};
+        ViewerWindow created;
+        created.options.musicPath = c.music;
+        created.options.muted = c.muted;
+        ASSERT_TRUE(LoadNfoFile(created, fake));
+        fake.calls.clear();
+        InitViewerWindow(created, objects, fake);
+        const Calls fromTimer(fake.calls.end() - static_cast<long>(c.calls.size()),
+                              fake.calls.end());
+        EXPECT_EQ(fromTimer, c.calls);
+        EXPECT_EQ(fake.errors, c.errors);
+        EXPECT_EQ(created.muted, c.muted);
+    }
+}
+
+TEST_F(ViewerOpeningTest, ADroppedTextReplacesTheTextAndStartsBelowTheArea) {
+    Create(VariedLines(5));
+    platform.files = {{"/drop/b.nfo", VariedLines(60)}};
+    for (int tick = 0; tick < 200; ++tick) ScrollViewerText(window, platform);
+    HandleViewerKey(window, platform, VirtualKeyAdd);
+    platform.calls.clear();
+    platform.paintRequests = 0;
+
+    DropFileOnViewer(window, platform, "/drop/b.nfo");
+    EXPECT_EQ(platform.calls, (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText"}));
+    EXPECT_EQ(window.textRect, (Rect{0, 408, 649, 408 + 60 * 9}));
+    EXPECT_EQ(window.scrollStep, 1);
+    EXPECT_EQ(window.file.size, VariedLines(60).size());
+    EXPECT_EQ(window.lines.lineCount, 60u);
+    EXPECT_EQ(window.timerPeriod, 20) << "the speed is the user's and stays";
+    EXPECT_EQ(platform.paintRequests, 1);
+    EXPECT_TRUE(platform.errors.empty());
+
+    // Painted in full at its new place, as at creation.
+    PaintViewerWindow(window, objects, platform);
+    ScrollViewerText(window, platform);
+    EXPECT_EQ(window.textRect.top, 409);
+    EXPECT_EQ(window.scrollStep, -1);
+}
+
+TEST_F(ViewerOpeningTest, DroppedFilesThatCannotBeUsedChangeNothing) {
+    struct Case {
+        const char* path;
+        Calls calls;
+        Calls errors;
+    };
+    const Case cases[] = {
+        {"/drop/none.nfo",
+         {"OpenText /drop/none.nfo"},
+         {"/drop/none.nfo: No such file or directory; the text shown stays"}},
+        {"/drop/bad.xm",
+         {"CheckModule /drop/bad.xm"},
+         {"/drop/bad.xm: not an XM module; the music goes on"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Create(VariedLines(5));
+        platform.files = {{"/drop/other.nfo", VariedLines(2)}};
+        platform.errors.clear();
+        const Rect text = window.textRect;
+        const NfoFile file = window.file;
+        DropFileOnViewer(window, platform, c.path);
+        EXPECT_EQ(platform.calls, c.calls);
+        EXPECT_EQ(platform.errors, c.errors);
+        EXPECT_EQ(window.textRect, text);
+        EXPECT_EQ(window.file.view, file.view);
+        EXPECT_EQ(window.file.size, file.size);
+    }
+}
+
+TEST_F(ViewerOpeningTest, ADroppedModuleReplacesTheMusic) {
+    struct Case {
+        const char* path;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"/drop/song.xm", {"CheckModule /drop/song.xm", "PlayModule file /drop/song.xm 0 2"}},
+        {"/drop/LOUD.XM", {"CheckModule /drop/LOUD.XM", "PlayModule file /drop/LOUD.XM 0 2"}},
+        // Only the name's end counts: this one is a text.
+        {"/drop/song.xm.nfo", {"OpenText /drop/song.xm.nfo", "UnmapText", "CloseText"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Create(VariedLines(5));
+        platform.modules = {"/drop/song.xm", "/drop/LOUD.XM"};
+        platform.files = {{"/drop/song.xm.nfo", VariedLines(2)}};
+        DropFileOnViewer(window, platform, c.path);
+        EXPECT_EQ(platform.calls, c.calls);
+        EXPECT_TRUE(platform.errors.empty());
+    }
+}
+
+TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {
+    platform.files = {{"Qor.nFO", VariedLines(5)}, {"/drop/b.nfo", VariedLines(70)}};
+    platform.loop = [](HostEvents& events) {
+        events.OnDropFile("/drop/b.nfo");
+        events.OnWheel(-2);
+    };
+    RunViewerWindow(window, objects, platform);
+    EXPECT_EQ(window.lines.lineCount, 70u);
+    EXPECT_EQ(window.textRect.top, 408 - 2 * 3 * 9);
+}
+
+}  // namespace
+}  // namespace qor

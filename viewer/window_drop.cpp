@@ -1,0 +1,43 @@
+#include <algorithm>
+#include <cctype>
+
+#include "viewer/viewer_window.h"
+
+namespace qor {
+namespace {
+
+bool IsModuleFileName(const std::string& path) {
+    constexpr std::string_view Extension = ".xm";
+    if (path.size() <= Extension.size()) return false;
+    return std::equal(
+        Extension.begin(), Extension.end(), path.end() - Extension.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::string& path) {
+    NfoFile dropped;
+    if (!platform.OpenText(path.c_str(), dropped)) {
+        platform.WriteError(path + ": " + DescribeOpenError(dropped.openError) +
+                            "; the text shown stays");
+        return;
+    }
+    platform.UnmapText(window.file);
+    platform.CloseText(window.file);
+    window.file = dropped;
+    MeasureViewerText(window);
+    window.scrollStep = 1;
+    window.textAreaPainted = false;
+    platform.Invalidate();
+}
+
+}  // namespace
+
+void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path) {
+    if (IsModuleFileName(path)) {
+        PlayModuleFile(platform, path, "the music goes on");
+    } else {
+        ReplaceText(window, platform, path);
+    }
+}
+
+}  // namespace qor
