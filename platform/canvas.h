@@ -43,6 +43,9 @@ void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, 
 void ScrollRows(Canvas& canvas, const Rect& rect, int32_t rows);
 // One pixel, when inside the clip.
 void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color);
+// Copies source into target enlarged scale times, each pixel as a square of scale x scale;
+// target, already of that size, is overwritten whole. Ignores both clips.
+void ScaleCanvas(const Canvas& source, int32_t scale, Canvas& target);
 
 inline Pixel PixelAt(const Canvas& canvas, int32_t x, int32_t y) {
     return canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(canvas.width) +

@@ -8,6 +8,7 @@
 #include "platform/display_retry.h"
 #include "platform/key_codes.h"
 #include "platform/video_driver.h"
+#include "platform/window_scale.h"
 
 namespace qor {
 namespace {
@@ -73,21 +74,42 @@ bool StartWindowVideo() {
     });
 }
 
+// The density of the first display, where the window is centred; 0 when it reports none.
+float DisplayDpi() {
+    float horizontal = 0;
+    float vertical = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) != 0) return 0;
+    return std::min(horizontal, vertical);
+}
+
+// Sizes host.scaled for a canvas of width x height (allocates only when the size changes).
+void SizeScaledCanvas(WindowHost& host, int32_t width, int32_t height) {
+    if (host.scale == 1) return;
+    const int32_t scaledWidth = width * host.scale;
+    const int32_t scaledHeight = height * host.scale;
+    if (host.scaled.width != scaledWidth || host.scaled.height != scaledHeight) {
+        CreateCanvas(host.scaled, scaledWidth, scaledHeight);
+    }
+}
+
 }  // namespace
 
 bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
-                    const WindowStyle& style) {
+                    const WindowStyle& style, int32_t requestedScale) {
     // The window system's own image transfer presents the canvas; a 3-D context for a
     // 656 x 410 picture would only cost time where it is rendered in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!StartWindowVideo()) return false;
     const int position = style.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     host = {};
-    host.window = SDL_CreateWindow(title, position, position, width, height, WindowFlags(style));
+    host.scale = ChooseWindowScale(requestedScale, DisplayDpi());
+    host.window = SDL_CreateWindow(title, position, position, width * host.scale,
+                                   height * host.scale, WindowFlags(style));
     if (host.window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    SizeScaledCanvas(host, width, height);
     if (style.draggableEverywhere) SDL_SetWindowHitTest(host.window, &DragFromAnywhere, nullptr);
     return true;
 }
@@ -130,11 +152,17 @@ void InvalidateHostWindow(WindowHost& host) {
 void PresentCanvas(WindowHost& host, const Canvas& canvas) {
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (surface == nullptr || canvas.pixels.empty()) return;
-    const int width = std::min(surface->w, canvas.width);
-    const int height = std::min(surface->h, canvas.height);
+    const Canvas* shown = &canvas;
+    if (host.scale > 1) {
+        SizeScaledCanvas(host, canvas.width, canvas.height);
+        ScaleCanvas(canvas, host.scale, host.scaled);
+        shown = &host.scaled;
+    }
+    const int width = std::min(surface->w, shown->width);
+    const int height = std::min(surface->h, shown->height);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, canvas.pixels.data(),
-                      canvas.width * static_cast<int>(sizeof(Pixel)), surface->format->format,
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown->pixels.data(),
+                      shown->width * static_cast<int>(sizeof(Pixel)), surface->format->format,
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(host.window);

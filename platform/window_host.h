@@ -23,15 +23,19 @@ struct WindowStyle {
 
 struct WindowHost {
     SDL_Window* window = nullptr;
+    int32_t scale = 1;  // screen pixels per canvas pixel, across and down
+    Canvas scaled;      // the presented canvas enlarged, when scale is above 1
     LoopTimer timer;
     uint32_t timerEvent = 0;
     bool paintPending = false;
     bool ended = false;
 };
 
-// Starts SDL's video and creates the window, hidden. False when there is no display.
+// Starts SDL's video and creates the window, hidden, for a canvas of width x height shown
+// at the scale ChooseWindowScale picks for requestedScale (0: by the display's density).
+// False when there is no display.
 bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
-                    const WindowStyle& style);
+                    const WindowStyle& style, int32_t requestedScale);
 // Sets the window's icon from BMP file bytes; bytes that are no BMP leave it unchanged.
 void SetHostWindowIcon(WindowHost& host, const uint8_t* bmp, size_t size);
 void ShowHostWindow(WindowHost& host);
@@ -44,7 +48,7 @@ void KillHostTimer(WindowHost& host, uint32_t event);
 
 // Asks for a paint once the loop has handled what is waiting.
 void InvalidateHostWindow(WindowHost& host);
-// Copies the whole canvas to the window at (0, 0).
+// Copies the whole canvas to the window at (0, 0), each pixel as a square of host.scale.
 void PresentCanvas(WindowHost& host, const Canvas& canvas);
 
 // Runs until EndHostLoop is called from one of the handlers.

@@ -97,7 +97,7 @@ void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const c
 
 bool DesktopPlatform::CreateWindow(const WindowTemplate& layout) {
     if (OpenHostWindow(host_, HeaderText, TemplateWidthPixels(layout), TemplateHeightPixels(layout),
-                       StyleOf(layout))) {
+                       StyleOf(layout), options_.scale)) {
         return true;
     }
     std::fprintf(stderr, "%s: cannot open the window: %s\n", ProgramName, SDL_GetError());

@@ -135,5 +135,29 @@ TEST(Canvas, ScrollRowsMovesOnlyTheRectangle) {
     }
 }
 
+// Each pixel becomes a square of scale x scale; nothing else changes colour.
+TEST(Canvas, ScaleCanvasEnlargesEachPixelToASquare) {
+    Canvas source;
+    CreateCanvas(source, 7, 5);
+    for (int32_t y = 0; y < 5; ++y) {
+        for (int32_t x = 0; x < 7; ++x) SetPixel(source, x, y, static_cast<Pixel>(y * 16 + x));
+    }
+    IntersectClip(source, {1, 1, 2, 2});  // the clips do not matter
+    for (const int32_t scale : {1, 2, 3, 4}) {
+        SCOPED_TRACE(scale);
+        Canvas target;
+        CreateCanvas(target, 7 * scale, 5 * scale);
+        FillRect(target, target.clip, Ink);
+        IntersectClip(target, {0, 0, 1, 1});
+        ScaleCanvas(source, scale, target);
+        for (int32_t y = 0; y < target.height; ++y) {
+            for (int32_t x = 0; x < target.width; ++x) {
+                ASSERT_EQ(PixelAt(target, x, y), PixelAt(source, x / scale, y / scale))
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qor

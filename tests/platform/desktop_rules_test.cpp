@@ -1,5 +1,5 @@
 // The small rules of the desktop stand-ins: key codes, the loop's timer, the video driver
-// choice and message box line breaks.
+// choice, message box line breaks and the window scale.
 #include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/loop_timer.h"
 #include "platform/message_box.h"
 #include "platform/video_driver.h"
+#include "platform/window_scale.h"
 
 namespace qor {
 namespace {
@@ -128,6 +129,22 @@ TEST(MessageBoxText, EveryKindOfLineBreakBecomesOne) {
         {"Qor.nFO not foundz !", "Qor.nFO not foundz !"},
     };
     for (const Case& c : cases) EXPECT_EQ(MessageBoxLines(c.text), c.shown);
+}
+
+TEST(WindowScale, AsAskedForElseTwiceOnDenseDisplays) {
+    struct Case {
+        int32_t requested;
+        float dpi;
+        int32_t scale;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 1},   {0, 96.0f, 1},   {0, 191.4f, 1}, {0, 191.78f, 2}, {0, 192.0f, 2},
+        {0, 288.0f, 2}, {1, 288.0f, 1},  {2, 96.0f, 2},  {3, 0.0f, 3},    {4, 96.0f, 4},
+        {4, 192.0f, 4}, {-1, 192.0f, 1}, {9, 96.0f, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseWindowScale(c.requested, c.dpi), c.scale) << c.requested << " " << c.dpi;
+    }
 }
 
 }  // namespace

@@ -11,77 +11,10 @@ x11_probe=$3
 sample=$4
 xmrender=$5
 
-for tool in Xvfb xdotool xwd convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# Polls the command until it succeeds, for at most $1 seconds.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
-
-# Waits for process $1 to end within $2 seconds; sets code to its exit code or "timeout".
-await_exit() {
-    local pid=$1 limit=$2
-    if ! wait_until "$limit" bash -c "! kill -0 $pid 2>/dev/null"; then
-        code=timeout
-        return
-    fi
-    wait "$pid"
-    code=$?
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_until 20 test -s "$work/display" || {
-    echo "skipped: the virtual X server did not start"
-    exit 77
-}
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-export SDL_AUDIODRIVER=dummy
 here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/leak_suppressions.txt:print_suppressions=0"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$here/x_session.sh"
+start_x_server
 
-header_pattern='^-= Qor NFO Viewer v0\.4 =-'
-
-# Visible windows whose name is exactly $1.
-windows_named() {
-    local window
-    for window in $(xdotool search --onlyvisible --classname '.*' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && echo "$window"
-    done
-}
-has_window_named() { [ -n "$(windows_named "$1")" ]; }
-viewer_windows() { xdotool search --onlyvisible --name "$header_pattern" 2>/dev/null; }
-has_viewer_window() { [ -n "$(viewer_windows)" ]; }
-
-shot() { xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"; }
 # The probe on screenshot $2 with the rectangle given in window coordinates.
 probe_box() {
     local command=$1 file=$2 x0=$3 y0=$4 x1=$5 y1=$6
@@ -89,10 +22,6 @@ probe_box() {
     "$probe" "$command" "$work/$file.ppm" $((wx + x0)) $((wy + y0)) $((wx + x1)) $((wy + y1)) "$@"
 }
 pixel() { "$probe" pixel "$work/$1.ppm" $((wx + $2)) $((wy + $3)); }
-press() {
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --delay 30 "$@"
-}
 now() { date +%s%N; }
 
 echo "== a folder without Qor.nFO: the message box, then exit code 0"
