@@ -1,5 +1,5 @@
 # qor_folder_library(NAME dependency...): a static library of the folder's .cpp files
-# (an interface library while the folder has none yet).
+# (an interface library while the folder has none yet), including from the source root.
 function(qor_folder_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(sources)
@@ -9,4 +9,5 @@ function(qor_folder_library name)
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARGN})
     endif()
+    qor_source_root_includes(${name})
 endfunction()
