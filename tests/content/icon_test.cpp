@@ -1,9 +1,12 @@
-// The window icon as committed: what the generator draws, in a form the window can load.
+// The icon: the window's as committed (what the generator draws, in a form the window can load)
+// and the desktop's PNG files drawn from the same art.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "tests/content/committed_file.h"
 #include "tools/compose/bmp_image.h"
 #include "tools/compose/icon_art.h"
+#include "tools/compose/png_file.h"
 
 namespace qor {
 namespace {
@@ -57,6 +60,30 @@ TEST(Icon, CornersAreClearAndTheMiddleIsOpaque) {
         EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
     }
     EXPECT_EQ(alpha(32, 32), 255);
+}
+
+// The desktop's icons: PNG files that read back as the pixels drawn, straight alpha kept.
+TEST(Icon, DesktopPngsHoldThePixelsDrawn) {
+    for (const int size : {64, 128}) {
+        SCOPED_TRACE(size);
+        const RgbaImage drawn = DrawIcon(size);
+        const std::vector<uint8_t> file = EncodePng(drawn);
+        png_image header{};
+        header.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&header, file.data(), file.size()));
+        EXPECT_EQ(header.width, static_cast<png_uint_32>(size));
+        EXPECT_EQ(header.height, static_cast<png_uint_32>(size));
+        header.format = PNG_FORMAT_RGBA;
+        std::vector<RgbaPixel> read(static_cast<size_t>(size * size));
+        ASSERT_TRUE(png_image_finish_read(&header, nullptr, read.data(), 0, nullptr));
+        for (size_t i = 0; i < read.size(); ++i) {
+            const RgbaPixel& a = read[i];
+            const RgbaPixel& b = drawn.pixels[i];
+            ASSERT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue &&
+                        a.alpha == b.alpha)
+                << "pixel " << i;
+        }
+    }
 }
 
 }  // namespace

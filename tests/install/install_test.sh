@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks every file it puts there: the three
+# programs, the viewer's desktop entry (checked by desktop-file-validate), its icons in the
+# icon theme (the art of the window's icon), the manual pages, the sample NFO and the licence.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+# Exits 77 (skipped) when the checking tools are not installed.
+set -uo pipefail
+
+build=$1
+source=$2
+
+for tool in desktop-file-validate identify convert compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || {
+    cat "$prefix.log"
+    rm -f "$prefix.log"
+    fail "cmake --install failed"
+}
+rm -f "$prefix.log"
+
+echo "== exactly the expected files"
+expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
+    share/applications/qor-nfo-viewer.desktop
+    share/icons/hicolor/64x64/apps/qor-nfo-viewer.png
+    share/icons/hicolor/128x128/apps/qor-nfo-viewer.png
+    share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE)
+for page in "$source"/man/*.1; do expected+=("share/man/man1/$(basename "$page")"); done
+missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
+    sed 's|^\./||' | sort))
+unexpected=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
+    sed 's|^\./||' | sort))
+[ -z "$missing" ] || fail "not installed: $missing"
+[ -z "$unexpected" ] || fail "installed but not expected: $unexpected"
+[ -e "$prefix/share/man/man1/qor-nfo-viewer.1" ] || fail "no manual page for the viewer"
+
+echo "== the programs run"
+for program in qor-nfo-viewer xmrender xmplay; do
+    [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
+done
+[ "$("$prefix/bin/qor-nfo-viewer" --version)" = "qor-nfo-viewer 0.4" ] ||
+    fail "the installed viewer does not tell its version"
+"$prefix/bin/xmrender" --resource 999 --frames 10 -o /dev/null >/dev/null 2>&1 ||
+    fail "the installed xmrender does not render the theme song"
+
+echo "== the desktop entry"
+entry="$prefix/share/applications/qor-nfo-viewer.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
+for line in "Type=Application" "Exec=qor-nfo-viewer %f" "MimeType=text/x-nfo;" \
+    "Icon=qor-nfo-viewer" "Terminal=false"; do
+    grep -qxF "$line" "$entry" || fail "the entry lacks $line"
+done
+
+echo "== the icons: PNG with alpha, 64 and 128 pixels, the art of the window's icon"
+for size in 64 128; do
+    icon="$prefix/share/icons/hicolor/${size}x$size/apps/qor-nfo-viewer.png"
+    described=$(identify -format '%m %w %h %A' "$icon")
+    case "$described" in
+        "PNG $size $size Blend" | "PNG $size $size True") ;;
+        *) fail "the $size-pixel icon is $described" ;;
+    esac
+done
+icons="$prefix/share/icons/hicolor"
+convert "$icons/64x64/apps/qor-nfo-viewer.png" rgba:"$prefix/png.rgba"
+convert "$source/resources/icon.bmp" rgba:"$prefix/bmp.rgba"
+cmp -s "$prefix/png.rgba" "$prefix/bmp.rgba" || fail "the 64-pixel icon is not the window's icon"
+# Drawn afresh at twice the size, not enlarged: halved again it is close to the small one.
+convert "$icons/128x128/apps/qor-nfo-viewer.png" -filter box -resize 50% "$prefix/halved.png"
+difference=$(compare -metric RMSE "$prefix/halved.png" "$icons/64x64/apps/qor-nfo-viewer.png" \
+    null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v d="$difference" 'BEGIN { exit !(d < 0.05) }' ||
+    fail "the 128-pixel icon halved differs from the 64-pixel one by $difference"
+convert "$icons/128x128/apps/qor-nfo-viewer.png" -sample 50% "$prefix/sampled.png"
+[ "$(compare -metric AE "$prefix/sampled.png" "$icons/64x64/apps/qor-nfo-viewer.png" null: 2>&1)" \
+    != 0 ] || fail "the 128-pixel icon is the 64-pixel one enlarged"
+
+echo "== the manual pages, the sample and the licence"
+for page in "$source"/man/*.1; do
+    cmp -s "$page" "$prefix/share/man/man1/$(basename "$page")" || fail "$page installed changed"
+    if command -v man >/dev/null; then
+        warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+    fi
+done
+cmp -s "$source/examples/Qor.nFO" "$prefix/share/qor-nfo-viewer/Qor.nFO" ||
+    fail "the installed sample is not examples/Qor.nFO"
+cmp -s "$source/LICENSE" "$prefix/share/doc/qor-nfo-viewer/LICENSE" ||
+    fail "the installed licence is not LICENSE"
+
+echo "install: every check passed"
