@@ -69,15 +69,19 @@ void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color) {
     canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = color;
 }
 
-void ScaleCanvas(const Canvas& source, int32_t scale, Canvas& target) {
-    const auto width = static_cast<size_t>(target.width);
-    for (int32_t y = 0; y < source.height; ++y) {
-        const Pixel* from = source.pixels.data() + static_cast<size_t>(y) * source.width;
-        Pixel* first = target.pixels.data() + static_cast<size_t>(y) * scale * width;
+void ScaleCanvas(const Canvas& source, int32_t scale, const PixelRows& target) {
+    const int32_t width = std::min(target.width, source.width * scale);
+    const int32_t height = std::min(target.height, source.height * scale);
+    for (int32_t y = 0; y < height; y += scale) {
+        const Pixel* from = source.pixels.data() + static_cast<size_t>(y / scale) * source.width;
+        Pixel* first = target.pixels + static_cast<size_t>(y) * target.stride;
         Pixel* to = first;
-        for (int32_t x = 0; x < source.width; ++x) to = std::fill_n(to, scale, from[x]);
-        for (int32_t copy = 1; copy < scale; ++copy) {
-            std::memcpy(first + copy * width, first, width * sizeof(Pixel));
+        for (int32_t x = 0; x * scale < width; ++x) {
+            to = std::fill_n(to, std::min(scale, width - x * scale), from[x]);
+        }
+        for (int32_t copy = 1; copy < scale && y + copy < height; ++copy) {
+            std::memcpy(first + copy * target.stride, first,
+                        static_cast<size_t>(width) * sizeof(Pixel));
         }
     }
 }

@@ -43,9 +43,22 @@ void DrawHorizontalLine(Canvas& canvas, int32_t left, int32_t right, int32_t y, 
 void ScrollRows(Canvas& canvas, const Rect& rect, int32_t rows);
 // One pixel, when inside the clip.
 void SetPixel(Canvas& canvas, int32_t x, int32_t y, Pixel color);
-// Copies source into target enlarged scale times, each pixel as a square of scale x scale;
-// target, already of that size, is overwritten whole. Ignores both clips.
-void ScaleCanvas(const Canvas& source, int32_t scale, Canvas& target);
+// Rows of pixels laid out as a canvas's, stride pixels from the start of one row to the next:
+// a canvas or a window's own picture.
+struct PixelRows {
+    Pixel* pixels = nullptr;
+    size_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+inline PixelRows RowsOf(Canvas& canvas) {
+    return {canvas.pixels.data(), static_cast<size_t>(canvas.width), canvas.width, canvas.height};
+}
+
+// Copies source into target enlarged scale times, each pixel as a square of scale x scale, as
+// far as target reaches. Ignores the clip.
+void ScaleCanvas(const Canvas& source, int32_t scale, const PixelRows& target);
 
 inline Pixel PixelAt(const Canvas& canvas, int32_t x, int32_t y) {
     return canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(canvas.width) +

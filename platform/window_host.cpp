@@ -92,6 +92,22 @@ void SizeScaledCanvas(WindowHost& host, int32_t width, int32_t height) {
     }
 }
 
+// Copies the canvas, enlarged first through host.scaled when the scale is above 1, into the
+// window's pixels in their own format.
+void ConvertIntoSurface(WindowHost& host, const Canvas& canvas, SDL_Surface* surface) {
+    const Canvas* shown = &canvas;
+    if (host.scale > 1) {
+        SizeScaledCanvas(host, canvas.width, canvas.height);
+        ScaleCanvas(canvas, host.scale, RowsOf(host.scaled));
+        shown = &host.scaled;
+    }
+    const int width = std::min(surface->w, shown->width);
+    const int height = std::min(surface->h, shown->height);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown->pixels.data(),
+                      shown->width * static_cast<int>(sizeof(Pixel)), surface->format->format,
+                      surface->pixels, surface->pitch);
+}
+
 }  // namespace
 
 bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
@@ -109,7 +125,6 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SizeScaledCanvas(host, width, height);
     if (style.draggableEverywhere) SDL_SetWindowHitTest(host.window, &DragFromAnywhere, nullptr);
     return true;
 }
@@ -152,18 +167,15 @@ void InvalidateHostWindow(WindowHost& host) {
 void PresentCanvas(WindowHost& host, const Canvas& canvas) {
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
     if (surface == nullptr || canvas.pixels.empty()) return;
-    const Canvas* shown = &canvas;
-    if (host.scale > 1) {
-        SizeScaledCanvas(host, canvas.width, canvas.height);
-        ScaleCanvas(canvas, host.scale, host.scaled);
-        shown = &host.scaled;
-    }
-    const int width = std::min(surface->w, shown->width);
-    const int height = std::min(surface->h, shown->height);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown->pixels.data(),
-                      shown->width * static_cast<int>(sizeof(Pixel)), surface->format->format,
-                      surface->pixels, surface->pitch);
+    if (host.scale > 1 && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        // The window stores its pixels as the canvas does: enlarged straight into it.
+        ScaleCanvas(canvas, host.scale,
+                    {static_cast<Pixel*>(surface->pixels),
+                     static_cast<size_t>(surface->pitch) / sizeof(Pixel), surface->w, surface->h});
+    } else {
+        ConvertIntoSurface(host, canvas, surface);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(host.window);
 }

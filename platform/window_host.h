@@ -24,7 +24,9 @@ struct WindowStyle {
 struct WindowHost {
     SDL_Window* window = nullptr;
     int32_t scale = 1;  // screen pixels per canvas pixel, across and down
-    Canvas scaled;      // the presented canvas enlarged, when scale is above 1
+    // The presented canvas enlarged, when scale is above 1 and the window stores its pixels
+    // in another format than the canvas.
+    Canvas scaled;
     LoopTimer timer;
     uint32_t timerEvent = 0;
     bool paintPending = false;

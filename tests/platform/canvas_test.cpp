@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,25 +136,35 @@ TEST(Canvas, ScrollRowsMovesOnlyTheRectangle) {
     }
 }
 
-// Each pixel becomes a square of scale x scale; nothing else changes colour.
+// Each pixel becomes a square of scale x scale, as far as the target reaches; the target's
+// other pixels stay as they were.
 TEST(Canvas, ScaleCanvasEnlargesEachPixelToASquare) {
     Canvas source;
     CreateCanvas(source, 7, 5);
     for (int32_t y = 0; y < 5; ++y) {
         for (int32_t x = 0; x < 7; ++x) SetPixel(source, x, y, static_cast<Pixel>(y * 16 + x));
     }
-    IntersectClip(source, {1, 1, 2, 2});  // the clips do not matter
-    for (const int32_t scale : {1, 2, 3, 4}) {
-        SCOPED_TRACE(scale);
-        Canvas target;
-        CreateCanvas(target, 7 * scale, 5 * scale);
-        FillRect(target, target.clip, Ink);
-        IntersectClip(target, {0, 0, 1, 1});
-        ScaleCanvas(source, scale, target);
-        for (int32_t y = 0; y < target.height; ++y) {
-            for (int32_t x = 0; x < target.width; ++x) {
-                ASSERT_EQ(PixelAt(target, x, y), PixelAt(source, x / scale, y / scale))
-                    << x << ", " << y;
+    IntersectClip(source, {1, 1, 2, 2});  // the clip does not matter
+    struct Case {
+        int32_t scale;
+        int32_t width;  // of the target, which is 3 pixels wider than that in memory
+        int32_t height;
+    };
+    const Case cases[] = {{1, 7, 5},   {2, 14, 10}, {3, 21, 15}, {4, 28, 20},
+                          {3, 20, 13}, {4, 9, 3},   {2, 30, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " into " << c.width << "x" << c.height);
+        const size_t stride = static_cast<size_t>(c.width) + 3;
+        std::vector<Pixel> target(stride * static_cast<size_t>(c.height), Ink);
+        ScaleCanvas(source, c.scale, {target.data(), stride, c.width, c.height});
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (size_t x = 0; x < stride; ++x) {
+                const bool enlarged =
+                    x < static_cast<size_t>(std::min(c.width, 7 * c.scale)) && y < 5 * c.scale;
+                const Pixel expected =
+                    enlarged ? PixelAt(source, static_cast<int32_t>(x) / c.scale, y / c.scale)
+                             : Ink;
+                ASSERT_EQ(target[static_cast<size_t>(y) * stride + x], expected) << x << ", " << y;
             }
         }
     }
