@@ -52,7 +52,7 @@ for program in qor-nfo-viewer xmrender xmplay; do
 done
 [ "$("$prefix/bin/qor-nfo-viewer" --version)" = "qor-nfo-viewer 0.4" ] ||
     fail "the installed viewer does not tell its version"
-"$prefix/bin/xmrender" --resource 999 --frames 10 -o /dev/null >/dev/null 2>&1 ||
+"$prefix/bin/xmrender" --resource 999 --frames 10 -o - >/dev/null 2>&1 ||
     fail "the installed xmrender does not render the theme song"
 
 echo "== the desktop entry"
