@@ -8,6 +8,7 @@ namespace qor {
 
 namespace {
 
+constexpr uint32_t PatternHeaderBytes = 9;
 constexpr uint8_t MaskFlag = 0x80;
 constexpr uint8_t StoredKeyOff = 97;
 constexpr uint8_t HighestInstrument = 128;
@@ -102,11 +103,21 @@ bool AllocateRows(LoadContext& context, Pattern& pattern, int32_t rows) {
     return true;
 }
 
+// The packed data follows the header's declared length when that is longer than the 9 bytes
+// read and still inside the source; otherwise it follows the 9 bytes.
+void SkipRestOfHeader(LoadContext& context, int64_t start, uint32_t headerLength) {
+    if (headerLength <= PatternHeaderBytes) return;
+    if (start + headerLength > context.reader.state.sourceSize) return;
+    context.Seek(start + headerLength, SeekFromStart);
+}
+
 bool LoadStoredPattern(LoadContext& context, Pattern& pattern, uint16_t storedChannels) {
-    uint8_t header[9] = {};
+    uint8_t header[PatternHeaderBytes] = {};
+    const int64_t start = context.Seek(0, SeekFromCurrent);
     bool complete = !context.sourceEnded && context.Read(header, 4) &&
                     context.Read(header + 4, 1) && context.Read(header + 5, 2) &&
                     context.Read(header + 7, 2);
+    if (complete) SkipRestOfHeader(context, start, Le32(header));
     uint16_t storedRows = complete ? Le16(header + 5) : 0;
     uint16_t packedSize = complete ? Le16(header + 7) : 0;
     if (!AllocateRows(context, pattern, storedRows != 0 ? storedRows : RowsOfRowlessPattern))

@@ -2,6 +2,9 @@
 // modules and patterns without rows.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "tests/module/module_invariants.h"
 #include "tests/module/song_fixtures.h"
 
@@ -75,6 +78,49 @@ TEST(LoaderPatterns, PackedSizeOnlyTellsWhetherThereIsData) {
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->patterns[0].cells[2].note, 20);
     EXPECT_EQ(module->patterns[1].cells[0].note, 40);
+}
+
+// The packed data starts at the declared header length when it is longer than 9 bytes and
+// lies inside the file; a shorter one, or one past the end, is taken as 9 bytes.
+TEST(LoaderPatterns, TheDeclaredHeaderLengthPlacesThePackedData) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> extension;
+        std::optional<uint32_t> storedLength;
+        std::vector<uint8_t> data;
+        uint8_t note;  // of channel 0 in row 0
+    };
+    const std::vector<uint8_t> noteAndEmpty = {0x81, 49, 0x80};
+    const Case cases[] = {
+        {"length 20: 11 bytes skipped", std::vector<uint8_t>(11, 0xFF), std::nullopt, noteAndEmpty,
+         49},
+        {"length 9", {}, std::nullopt, noteAndEmpty, 49},
+        {"length 0 reads on after the 9 bytes", {}, 0u, noteAndEmpty, 49},
+        {"length 5 reads on after the 9 bytes", {}, 5u, noteAndEmpty, 49},
+        {"a length past the end of the file is not followed", {}, 0x7FFFFFF0u, noteAndEmpty, 49},
+        {"length 12 of 3 bytes read as cells otherwise",
+         {0x81, 30, 0x80},
+         std::nullopt,
+         noteAndEmpty,
+         49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = EmptySong();
+        song.channelCount = 2;
+        song.patterns.resize(2);
+        song.patterns[0].rowCount = 1;
+        song.patterns[0].headerExtension = c.extension;
+        song.patterns[0].headerLengthOverride = c.storedLength;
+        song.patterns[0].rawData = c.data;
+        song.patterns[1].rowCount = 1;
+        song.patterns[1].Put(0, 1, {40, 0, 0, 0, 0});
+        ModulePtr module = LoadSong(song);
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->patterns[0].cells[0].note, c.note);
+        EXPECT_TRUE(IsEmpty(module->patterns[0].cells[1]));
+        EXPECT_EQ(module->patterns[1].cells[1].note, 40) << "the next pattern follows the data";
+    }
 }
 
 struct RawCellCase {

@@ -100,6 +100,23 @@ TEST(XmWriter, UnpackedCellsAreFiveBytesEach) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()), data);
 }
 
+TEST(XmWriter, AHeaderExtensionFollowsTheNineHeaderBytesAndCountsInTheLength) {
+    XmSong song;
+    song.channelCount = 1;
+    song.orders = {0};
+    XmPattern pattern;
+    pattern.rowCount = 1;
+    pattern.headerExtension = {0xAA, 0xBB};
+    song.patterns = {pattern};
+    std::vector<uint8_t> bytes = WriteXm(song);
+    EXPECT_EQ(At32(bytes, FirstPattern), 11u);
+    EXPECT_EQ(At16(bytes, FirstPattern + 7), 1) << "the packed size counts only the data";
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()),
+              (std::vector<uint8_t>{0xAA, 0xBB, 0x80}));
+    song.patterns[0].headerLengthOverride = 5;
+    EXPECT_EQ(At32(WriteXm(song), FirstPattern), 5u);
+}
+
 TEST(XmWriter, CellsOutsideThePatternAreNotWritten) {
     XmSong song;
     song.channelCount = 1;

@@ -53,11 +53,14 @@ std::vector<uint8_t> EncodeCells(const XmPattern& pattern, int channelCount) {
 void AppendPattern(ByteOutput& out, const XmPattern& pattern, int channelCount) {
     std::vector<uint8_t> data =
         pattern.rawData ? *pattern.rawData : EncodeCells(pattern, channelCount);
-    out.U32(XmPatternHeaderSize);
+    const auto headerLength =
+        static_cast<uint32_t>(XmPatternHeaderSize + pattern.headerExtension.size());
+    out.U32(pattern.headerLengthOverride.value_or(headerLength));
     out.U8(0);  // packing type
     out.U16(pattern.rowCount);
     out.U16(pattern.packedSizeOverride.value_or(
         static_cast<uint16_t>(std::min<size_t>(data.size(), 0xFFFF))));
+    out.Bytes(pattern.headerExtension);
     out.Bytes(data);
 }
 

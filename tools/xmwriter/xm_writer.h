@@ -40,6 +40,11 @@ struct XmPattern {
     std::optional<std::vector<uint8_t>> rawData;
     // Stored packed size; by default the number of data bytes (capped at 65535).
     std::optional<uint16_t> packedSizeOverride;
+    // Written after the 9 header bytes, before the data; the stored header length counts
+    // them.
+    std::vector<uint8_t> headerExtension;
+    // Stored header length instead of 9 + the extension's size.
+    std::optional<uint32_t> headerLengthOverride;
 
     XmPattern& Put(int row, int channel, XmCell cell);
 };
