@@ -37,8 +37,8 @@ void MixBlock(Side& side, const qor::FrameKernels& kernels, Pool pool) {
     uint32_t done = 0;
     while (done < qor::BlockFrames) {
         if (left == 0) {
-            left = module.samplesPerTick != 0 ? module.samplesPerTick : 1;
             qor::AdvanceTick(module, side.state);
+            left = module.samplesPerTick != 0 ? module.samplesPerTick : 1;
         }
         const uint32_t chunk = left < qor::BlockFrames - done ? left : qor::BlockFrames - done;
         float* destination = side.block + 2 * done;

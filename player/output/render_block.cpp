@@ -18,16 +18,16 @@ namespace qor {
 namespace {
 
 // Mixes the block's frames; a tick that runs out is followed by the next one, whose length
-// is read before AdvanceTick processes it.
+// is read after AdvanceTick has processed it, so that a tempo change lasts from its own tick.
 void MixBlock(Player& player, float* block) {
     Module& module = *player.renderModule;
     uint32_t left = module.tickSamplesLeft;
     uint32_t done = 0;
     while (done < BlockFrames) {
         if (left == 0) {
+            AdvanceTick(module, player.sequencer);
             // A tick lasts at least one frame, or the block would never fill.
             left = std::max<uint32_t>(module.samplesPerTick, 1);
-            AdvanceTick(module, player.sequencer);
         }
         const uint32_t chunk = std::min<uint32_t>(left, BlockFrames - done);
         MixSequencerVoices(player.sequencer, block + 2 * done, chunk);

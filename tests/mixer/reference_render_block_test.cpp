@@ -176,7 +176,7 @@ XmSong Song() {
     return song;
 }
 
-// RenderBlock as the reference does it: clear, chunk by tick (the tick's length read before
+// RenderBlock as the reference does it: clear, chunk by tick (the tick's length read after
 // AdvanceTick), mix, carry the rest of the tick over, convert.
 struct ReferenceRenderer {
     ModulePtr module;
@@ -193,8 +193,8 @@ struct ReferenceRenderer {
         uint32_t done = 0;
         while (done < BlockFrames) {
             if (left == 0) {
-                left = module->samplesPerTick;
                 AdvanceTick(*module, state);
+                left = module->samplesPerTick;
             }
             uint32_t chunk = left;
             if (done + left > BlockFrames) chunk = BlockFrames - done;

@@ -47,7 +47,7 @@ TEST(GoldenRender, FourSecondsOfTheGoldenSongMatchTheStoredChecksum) {
     }
     FreeOutputBuffers(*player);
     EXPECT_GT(sum, 0);
-    EXPECT_EQ(hash, 0x72A8928F0361A9B9ull);
+    EXPECT_EQ(hash, 0xA74830DA201DAAEAull);
 }
 
 }  // namespace

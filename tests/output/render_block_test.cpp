@@ -1,4 +1,4 @@
-// RenderBlock: the tick layout across blocks, the tick length read before the tick runs,
+// RenderBlock: the tick layout across blocks, the tick length read after the tick runs,
 // the conversion to 16 bits, and the ring block it writes.
 #include "player/output/render_block.h"
 
@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "player/output/output_buffers.h"
@@ -85,18 +86,78 @@ TEST(RenderBlock, At134BpmBlock1BeginsWithTheLast760FramesOfTheSecondTick) {
     EXPECT_EQ(FirstSounding(rendering.Block(1), 1), 761);
 }
 
-TEST(RenderBlock, ATempoChangeTakesEffectFromTheFollowingTick) {
-    // Row 0 sets BPM 200 (551 frames per tick); row 0's tick still lasts 822 frames.
-    XmSong song = TickSong();
-    song.patterns[0]
-        .Put(0, 2, {0, 0, 0, EffectSetTempo, 200})
-        .Put(1, 0, {NoteC4, 1, 0, 0, 0})
-        .Put(2, 1, {NoteC4, 2, 0, 0, 0});
+// The first frame of the song at which the left side sounds, rendering up to `blocks` blocks;
+// -1 when it stays silent.
+int FirstSoundingFrame(const XmSong& song, int blocks) {
     RenderingPlayer rendering(song);
-    RenderBlock(*rendering.player);
-    RenderBlock(*rendering.player);
-    EXPECT_EQ(FirstSounding(rendering.Block(0), 0), 823);
-    EXPECT_EQ(FirstSounding(rendering.Block(1), 1), 822 + 551 - 884 + 1);
+    for (int block = 0; block < blocks; ++block) {
+        RenderBlock(*rendering.player);
+        const int frame = FirstSounding(rendering.Block(block), 0);
+        if (frame >= 0) return block * BlockFrames + frame;
+    }
+    return -1;
+}
+
+struct TickPlace {
+    int row;
+    uint8_t tick;  // within the row
+};
+
+// A tick's length is read once its row or effects have run, so an Fxx of 32 or more sets the
+// length of its own tick. Each tick start is found by a note that sounds from that tick on (a
+// note delay for the ticks after the row's first): it starts from weight 0, so the frame
+// after the tick's first sounds.
+TEST(RenderBlock, ATempoChangeTakesEffectOnTheTickThatSetsIt) {
+    struct Case {
+        std::string name;
+        uint16_t speed;
+        uint16_t bpm;
+        std::vector<XmPlacedCell> effects;  // in channels 1 and 2
+        std::vector<TickPlace> ticks;
+        std::vector<int> startFrames;
+    };
+    const Case cases[] = {
+        {"speed 6, F20 on row 0",
+         6,
+         125,
+         {{0, 1, {0, 0, 0, EffectSetTempo, 0x20}}},
+         {{0, 0}, {0, 1}, {0, 2}},
+         {0, 3445, 6890}},
+        {"speed 2, F20 on row 1",
+         2,
+         125,
+         {{1, 1, {0, 0, 0, EffectSetTempo, 0x20}}},
+         {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}},
+         {0, 882, 1764, 5209, 8654}},
+        {"speed 2, FFF on row 1, F86 on row 2",
+         2,
+         134,
+         {{1, 1, {0, 0, 0, EffectSetTempo, 0xFF}}, {2, 1, {0, 0, 0, EffectSetTempo, 0x86}}},
+         {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}},
+         {0, 822, 1644, 2076, 2508, 3330}},
+        {"F03 and F20 in one row",
+         6,
+         125,
+         {{0, 1, {0, 0, 0, EffectSetTempo, 0x03}}, {0, 2, {0, 0, 0, EffectSetTempo, 0x20}}},
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}},
+         {0, 3445, 6890, 10335}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.ticks.size(); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << "row " << c.ticks[i].row << " tick " << int{c.ticks[i].tick});
+            XmSong song = TickSong();
+            song.tempo = c.speed;
+            song.bpm = c.bpm;
+            song.patterns[0].cells = c.effects;
+            const uint8_t delay = c.ticks[i].tick;
+            song.patterns[0].Put(c.ticks[i].row, 0,
+                                 {NoteC4, 1, 0, static_cast<uint8_t>(delay != 0 ? 14 : 0),
+                                  static_cast<uint8_t>(delay != 0 ? 0xD0 | delay : 0)});
+            EXPECT_EQ(FirstSoundingFrame(song, 14) - 1, c.startFrames[i]);
+        }
+    }
 }
 
 TEST(RenderBlock, WritesOnlyRingBlockWriteBlockAndWrapsAfterBlock99) {
