@@ -21,7 +21,7 @@ std::string SampleFault(const Sample& sample) {
 std::string EnvelopeFault(uint8_t count, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd,
                           uint8_t type, const EnvelopePoint* points) {
     if (count > EnvelopePointLimit) return "more than 12 points";
-    if (count < 2 && type != 0) return "on with fewer than 2 points";
+    if (count == 0 && type != 0) return "on without points";
     if ((type & EnvelopeSustain) != 0 && sustain >= count) return "sustain past the points";
     if ((type & EnvelopeLoop) != 0 && (loopStart >= count || loopEnd >= count))
         return "loop past the points";

@@ -10,7 +10,6 @@ namespace qor {
 namespace {
 
 constexpr uint16_t EnvelopeValueLimit = 64;
-constexpr uint8_t EnvelopeBitsOfShortEnvelope = 0;
 
 void DecodeEnvelope(const uint8_t* bytes, EnvelopePoint* points) {
     for (int i = 0; i < EnvelopePointLimit; ++i) {
@@ -19,12 +18,12 @@ void DecodeEnvelope(const uint8_t* bytes, EnvelopePoint* points) {
     }
 }
 
-// At most 12 points; fewer than 2 turn the envelope off; a sustain or loop point that does
-// not exist turns that feature off.
+// At most 12 points; an envelope without points is off (one point is a constant level); a
+// sustain or loop point that does not exist turns that feature off.
 void NormaliseEnvelope(uint8_t& pointCount, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd,
                        uint8_t& type) {
     pointCount = std::min<uint8_t>(pointCount, EnvelopePointLimit);
-    if (pointCount < 2) type = EnvelopeBitsOfShortEnvelope;
+    if (pointCount == 0) type = 0;
     if (sustain >= pointCount) type &= static_cast<uint8_t>(~EnvelopeSustain);
     if (loopStart >= pointCount || loopEnd >= pointCount)
         type &= static_cast<uint8_t>(~EnvelopeLoop);

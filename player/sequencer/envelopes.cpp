@@ -30,12 +30,18 @@ int32_t SegmentStep(const EnvelopePoint& from, const EnvelopePoint& to) {
 }  // namespace
 
 // Indices at or past the point count (or past the 12 stored points) never reach the points:
-// such a point is never arrived at, and a loop start outside them is not taken.
+// such a point is never arrived at, and a loop start outside them is not taken. An envelope of
+// one point is a constant level, whatever its tick, sustain and loop say.
 void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type, uint8_t pointCount,
                   const EnvelopePoint* points, uint8_t loopEnd, uint8_t loopStart, uint8_t sustain,
                   int32_t& output, int32_t& value, uint8_t& done, int32_t& step,
                   uint8_t updateBit) {
     channel.updateFlags |= updateBit;
+    if (pointCount == 1) {
+        output = PointLevel(points[0]);
+        done = 1;
+        return;
+    }
     const int32_t count = std::min<int32_t>(pointCount, EnvelopePointLimit);
     if (point >= 0 && point < count && points[point].x == tick) {
         if ((type & EnvelopeLoop) && point == loopEnd && loopStart < count) {

@@ -169,7 +169,7 @@ TEST_P(LoaderEnvelopeTest, BoundsVolumeAndPanningEnvelopesAlike) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderEnvelopeTest,
     testing::Values(EnvelopeCase{"Valid", 4, 1, 0, 3, 7, 4, 7},
-                    EnvelopeCase{"OnePointTurnsOff", 1, 0, 0, 0, 1, 1, 0},
+                    EnvelopeCase{"OnePointStaysOn", 1, 0, 0, 0, 7, 1, 7},
                     EnvelopeCase{"NoPointsTurnOff", 0, 0, 0, 0, 7, 0, 0},
                     EnvelopeCase{"TwoPointsAreEnough", 2, 1, 0, 1, 7, 2, 7},
                     EnvelopeCase{"ThirteenPointsAreTwelve", 13, 11, 0, 11, 7, 12, 7},
@@ -180,6 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvelopeCase{"BadIndicesWithoutTheirBitsStay", 3, 9, 9, 9, 1, 3, 1},
                     EnvelopeCase{"OtherTypeBitsStay", 3, 0, 0, 2, 0xF7, 3, 0xF7}),
     [](const auto& info) { return info.param.name; });
+
+// Only an envelope without points is turned off, each envelope by its own count.
+TEST(LoaderInstruments, EnvelopesOfOnePointStayOn) {
+    struct Case {
+        uint8_t volumeCount, panningCount;
+        uint8_t volumeType, panningType;
+    };
+    const Case cases[] = {{1, 1, 7, 3}, {0, 1, 0, 3}, {1, 0, 7, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.volumeCount} << " " << int{c.panningCount});
+        XmSong song = SongWithSamples({ShortSample(1)});
+        song.instruments[0].volumeEnvelope = {{{5, 40}}, 0, 0, 0, 7, c.volumeCount};
+        song.instruments[0].panningEnvelope = {{{3, 48}}, 0, 0, 0, 3, c.panningCount};
+        ModulePtr module = LoadSong(song);
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->instruments[0].volumeType, c.volumeType);
+        EXPECT_EQ(module->instruments[0].panningType, c.panningType);
+        ExpectPlayableModule(*module);
+    }
+}
 
 TEST(LoaderInstruments, EnvelopeValuesAbove64Are64) {
     XmSong song = SongWithSamples({ShortSample(1)});

@@ -52,7 +52,7 @@ inline void ExpectPlayableInstrument(const Instrument& instrument, const std::st
                                 instrument.panningLoopStart, instrument.panningLoopEnd,
                                 instrument.panningType, instrument.panningEnvelope}}) {
         EXPECT_LE(e.count, EnvelopePointLimit);
-        if (e.count < 2) {
+        if (e.count == 0) {
             EXPECT_EQ(e.type, 0);
         }
         if ((e.type & EnvelopeSustain) != 0) {

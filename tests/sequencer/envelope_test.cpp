@@ -68,6 +68,27 @@ TEST(StepEnvelope, FallingLineFollowsTheTruncatedStepThenEnds) {
     EXPECT_EQ(channel.volEnvTick, 10);  // the last point does not advance the tick
 }
 
+// One point: its value at once and done, on any tick; tick, point and value stay.
+TEST(StepEnvelope, OnePointIsItsValueAtOnceAndDone) {
+    const uint8_t types[] = {EnvelopeOn, EnvelopeOn | EnvelopeSustain | EnvelopeLoop};
+    for (uint8_t type : types) {
+        for (uint16_t x : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "type " << int{type} << " x " << x);
+            Channel channel = NoteStart();
+            channel.volEnvTick = 3;
+            channel.volEnvValue = 7 << 16;
+            channel.updateFlags = 0;
+            Step(channel, Envelope{{{x, 40}}, type});
+            EXPECT_EQ(channel.volEnvOutput, 40);
+            EXPECT_EQ(channel.volEnvDone, 1);
+            EXPECT_EQ(channel.updateFlags, UpdateVolume);
+            EXPECT_EQ(channel.volEnvTick, 3);
+            EXPECT_EQ(channel.volEnvPoint, 0);
+            EXPECT_EQ(channel.volEnvValue, 7 << 16);
+        }
+    }
+}
+
 const std::vector<EnvelopePoint> RiseAndFall{{0, 0}, {4, 64}, {8, 32}};
 
 TEST(StepEnvelope, HeldKeyStaysOnTheSustainPoint) {

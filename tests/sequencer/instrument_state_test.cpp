@@ -71,6 +71,80 @@ TEST(InstrumentState, VolumeEnvelopesThroughRows) {
     }
 }
 
+// An envelope of one point is a constant level from the note's first tick, whatever its x,
+// sustain and loop; being on, it keeps a key-off from silencing the note, which fades out.
+TEST(InstrumentState, OnePointEnvelopesAreAConstantLevel) {
+    struct Case {
+        std::string name;
+        XmEnvelope envelope;
+        uint16_t fadeout;
+        std::vector<XmCell> rows;
+        Values outputs;  // volume envelope output after each tick
+        Values voiceVolumes;
+    };
+    const Case cases[] = {
+        {"a point at x 5",
+         Envelope({{5, 40}}, EnvelopeOn),
+         0,
+         {NoteCell(C4)},
+         {40, 40, 40, 40, 40, 40},
+         {80, 80, 80, 80, 80, 80}},
+        {"sustain and loop on the point, key-off on row 1",
+         Envelope({{0, 40}}, EnvelopeOn | EnvelopeSustain | EnvelopeLoop),
+         0,
+         {NoteCell(C4), NoteCell(StoredKeyOff, 0)},
+         Values(12, 40),
+         Values(12, 80)},
+        {"a key-off fades out",
+         Envelope({{0, 64}}, EnvelopeOn),
+         1024,
+         {NoteCell(C4), NoteCell(StoredKeyOff, 0)},
+         Values(9, 64),
+         {128, 128, 128, 128, 128, 128, 124, 120, 116}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmInstrument instrument = PlainInstrument();
+        instrument.volumeEnvelope = c.envelope;
+        instrument.fadeout = c.fadeout;
+        SongRun run(InstrumentSong(instrument, c.rows));
+        Values outputs;
+        Values voiceVolumes;
+        for (size_t tick = 0; tick < c.outputs.size(); ++tick) {
+            run.Tick();
+            outputs.push_back(run.channel().volEnvOutput);
+            voiceVolumes.push_back(run.voice().splitVolume);
+            EXPECT_EQ(run.channel().volEnvDone, 1) << "tick " << tick;
+            EXPECT_EQ(run.channel().volume, 64) << "tick " << tick;
+        }
+        EXPECT_EQ(outputs, c.outputs);
+        EXPECT_EQ(voiceVolumes, c.voiceVolumes);
+    }
+}
+
+TEST(InstrumentState, AOnePointPanningEnvelopeMovesThePanningFromTheFirstTick) {
+    XmInstrument instrument = PlainInstrument();
+    instrument.panningEnvelope = Envelope({{3, 48}}, EnvelopeOn);
+    SongRun run(InstrumentSong(instrument, {NoteCell(C4)}));
+    run.Tick();
+    EXPECT_EQ(run.channel().panEnvOutput, 48);
+    EXPECT_EQ(run.channel().panEnvDone, 1);
+    EXPECT_EQ(run.voice().panning, 192);
+}
+
+// Lxx on a one-point envelope lands on its only point, which is the last.
+TEST(InstrumentState, EnvelopePositionOnAOnePointEnvelope) {
+    for (uint8_t position : {0x02, 0x09}) {
+        SCOPED_TRACE(int{position});
+        XmInstrument instrument = PlainInstrument();
+        instrument.volumeEnvelope = Envelope({{4, 24}}, EnvelopeOn);
+        SongRun run(InstrumentSong(instrument, {MakeCell(C4, 1, 0, 'L', position)}));
+        run.Tick();
+        EXPECT_EQ(run.channel().volEnvOutput, 24);
+        EXPECT_EQ(run.channel().volEnvDone, 1);
+    }
+}
+
 TEST(InstrumentState, TheEnvelopeScalesTheVoiceVolume) {
     SongRun run(InstrumentSong(FallingEnvelope(), {NoteCell(C4)}));
     const Values volumes = run.Collect(11, [](const Channel& c) { return c.voice->splitVolume; });
