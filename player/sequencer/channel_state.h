@@ -16,7 +16,6 @@ constexpr uint8_t UpdateFrequency = 0x01;
 constexpr uint8_t UpdateVolume = 0x02;
 constexpr uint8_t UpdatePanning = 0x04;
 constexpr uint8_t UpdateTrigger = 0x08;
-constexpr uint8_t UpdateRewind = 0x20;
 
 struct Voice {
     int32_t slot;
@@ -112,6 +111,9 @@ struct Channel {
     // a volume command, a tremolo or an instrument reset sets it back to 0.
     uint8_t tremorMuted;
     uint8_t fineVolumeDownMemory;  // EBy
+    // The finetune of the note playing (-128..127): the sample's, taken at each note, or
+    // that of an E5y beside the note.
+    int32_t finetune;
 };
 
 // The channel table and the voice pool of one player. Channel k starts on voice k; its

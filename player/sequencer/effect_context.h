@@ -57,9 +57,11 @@ struct RowChannel {
     Channel& channel;
     const Cell& cell;
     const Instrument& instrument;
-    Sample& sample;
+    const Sample& sample;
     // Set by a position jump earlier in the row; a later pattern break keeps its order.
     bool& orderJump;
+    // The cell slides to its note (3xx, 5xy or a 0xFy volume byte) instead of playing it.
+    bool tonePortamento;
 };
 
 // One channel on a tick after the row's first. A delayed note selects its instrument and

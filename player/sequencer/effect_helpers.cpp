@@ -28,6 +28,8 @@ int TremoloWaveform(uint8_t waveControl) {
 }  // namespace
 
 void ApplyTonePortamento(Channel& channel) {
+    channel.updateFlags |= UpdateFrequency;
+    if (channel.portaTargetPeriod == 0) return;
     const int64_t stride = 4 * int64_t{channel.portaSpeed};
     const int64_t period = channel.period;
     const int64_t target = channel.portaTargetPeriod;
@@ -36,7 +38,6 @@ void ApplyTonePortamento(Channel& channel) {
     } else if (period > target) {
         channel.period = static_cast<int32_t>(std::max(period - stride, target));
     }
-    channel.updateFlags |= UpdateFrequency;
 }
 
 // The offset is a multiple of 4; it lowers the period while the position is negative.

@@ -7,9 +7,11 @@
 
 namespace qor {
 
-// Tick-0 action of a non-zero volume-column byte.
-void ApplyVolumeColumn(Channel& channel, uint8_t volumeByte);
+// Tick-0 action of a non-zero volume-column byte; cellHasNote tells whether the cell holds a
+// note 1..96 (only such a note names a tone-portamento target).
+void ApplyVolumeColumn(Channel& channel, uint8_t volumeByte, bool cellHasNote);
 
+// One step towards the target; without a target (no note has named one yet) the period stays.
 void ApplyTonePortamento(Channel& channel);
 
 // Sets periodDelta from the vibrato waveform; does not move the position.

@@ -9,8 +9,7 @@ namespace qor {
 
 struct InstrumentSelection {
     const Instrument* instrument;
-    // Writable for the set-finetune effect; may be dummySample, which is never written.
-    Sample* sample;
+    const Sample* sample;
 };
 
 // dummyInstrument and dummySample for an instrument the module lacks; dummySample for a

@@ -15,6 +15,12 @@ namespace {
 constexpr int TonePortamentoEffect = 3;
 constexpr int TonePortamentoVolumeSlideEffect = 5;
 constexpr int TremoloEffect = 7;
+constexpr uint8_t SetFinetuneCommand = 0x5;
+constexpr uint8_t VolumeColumnTonePortamento = 0xF;
+
+bool IsExtendedCommand(const Cell& cell, uint8_t x) {
+    return cell.effect == ExtendedEffectNumber && HighNibble(cell.parameter) == x;
+}
 
 // The cell as the row's first tick plays it: K00 is a key-off note whatever note is stored,
 // and a delayed cell keeps its note, instrument and volume byte for its own tick.
@@ -29,17 +35,31 @@ Cell FirstTickCell(const Cell& stored) {
     return cell;
 }
 
-// The period of a cell's note with the sample's relative note and finetune.
+// The note's finetune: an E5y beside the note gives (y x 16) - 128, otherwise the sample's.
+int32_t NoteFinetune(const Cell& cell, const Sample& sample) {
+    if (IsExtendedCommand(cell, SetFinetuneCommand)) return LowNibble(cell.parameter) * 16 - 128;
+    return sample.finetune;
+}
+
+// The period of a cell's note with the sample's relative note and the channel's finetune. A
+// tone portamento slides with the finetune the channel already has.
 void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Module& module,
               bool tonePortamento) {
     channel.realNote = static_cast<uint8_t>(cell.note + sample.relativeNote - 1);
-    channel.notePeriod = ModeNotePeriod(module, channel.realNote, sample.finetune);
+    if (!tonePortamento) channel.finetune = NoteFinetune(cell, sample);
+    channel.notePeriod = ModeNotePeriod(module, channel.realNote, channel.finetune);
     if (!tonePortamento) channel.period = channel.notePeriod;
     channel.updateFlags = UpdateTrigger;
 }
 
+// A 0xFy volume byte slides like 3xx, except beside a note delay (ED0 included), which plays
+// the cell's note as it comes.
 bool IsTonePortamentoRow(const Cell& cell) {
-    return cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect;
+    if (cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect) {
+        return true;
+    }
+    return HighNibble(cell.volume) == VolumeColumnTonePortamento &&
+           !IsExtendedCommand(cell, NoteDelayCommand);
 }
 
 // The note and instrument the channel plays from this row on, and their sample. A tone
@@ -69,14 +89,14 @@ void StartRow(RowChannel& row) {
     channel.lastEffect = cell.effect;
     channel.volumeDelta = 0;
     channel.updateFlags = 0;
-    if (HasNote(cell)) ReadNote(channel, cell, row.sample, row.module, IsTonePortamentoRow(cell));
+    if (HasNote(cell)) ReadNote(channel, cell, row.sample, row.module, row.tonePortamento);
     channel.periodDelta = 0;
     channel.updateFlags |= UpdateFrequency | UpdateVolume;
     // A note or an instrument starts the multi retrig's count again.
     if (cell.instrument != 0 || HasNote(cell)) channel.retrigCounter = 0;
     if (cell.note == NoteKeyOff) KeyOff(channel, row.instrument);
     if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
-    if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume);
+    if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume, HasNote(cell));
     if (cell.note == NoteKeyOff) channel.keyReleased = 1;
 }
 
@@ -84,7 +104,13 @@ void ProcessCell(Module& module, SequencerState& state, Channel& channel, const 
                  bool& orderJump) {
     const Cell cell = FirstTickCell(stored);
     const InstrumentSelection selection = TakeNoteAndInstrument(module, channel, cell);
-    RowChannel row{module, channel, cell, *selection.instrument, *selection.sample, orderJump};
+    RowChannel row{module,
+                   channel,
+                   cell,
+                   *selection.instrument,
+                   *selection.sample,
+                   orderJump,
+                   IsTonePortamentoRow(cell)};
     StartRow(row);
     StepEnvelopes(channel, row.instrument);
     ApplyFadeout(channel, row.instrument);

@@ -21,16 +21,18 @@ void PortamentoDown(RowChannel& row) {
     RememberNonZero(row.channel.portaDownMemory, row.cell.parameter);
 }
 
-// Slides towards the note period without retriggering; the auto-vibrato step sets the
-// frequency bit again, so the voice still follows the period.
-void StartTonePortamento(Channel& channel) {
-    channel.portaTargetPeriod = channel.notePeriod;
+// Slides towards the period of the cell's note without retriggering; without a note the
+// target stays. The auto-vibrato step sets the frequency bit again, so the voice still
+// follows the period.
+void StartTonePortamento(RowChannel& row) {
+    Channel& channel = row.channel;
+    if (HasNote(row.cell)) channel.portaTargetPeriod = channel.notePeriod;
     channel.updateFlags &= ~(UpdateFrequency | UpdateTrigger);
 }
 
 void TonePortamento(RowChannel& row) {
     RememberNonZero(row.channel.portaSpeed, row.cell.parameter);
-    StartTonePortamento(row.channel);
+    StartTonePortamento(row);
 }
 
 void Vibrato(RowChannel& row) {
@@ -41,7 +43,7 @@ void Vibrato(RowChannel& row) {
 
 void TonePortamentoVolumeSlide(RowChannel& row) {
     RememberNonZero(row.channel.volumeSlideMemory, row.cell.parameter);
-    StartTonePortamento(row.channel);
+    StartTonePortamento(row);
 }
 
 void VibratoVolumeSlide(RowChannel& row) {
@@ -61,18 +63,14 @@ void SetPanning(RowChannel& row) {
     row.channel.updateFlags |= UpdatePanning;
 }
 
-// An offset inside the played region waits in the voice for its next trigger; one at or
-// past the loop end stops this row's trigger and sends a sounding voice back to its start.
+// The offset belongs to the note of its own cell: it starts that note from frame 256 x the
+// memory (the trigger silences a note whose offset lies past the sample's end). Without a
+// note, or when the note is a tone-portamento target, nothing happens, memory included.
 void SampleOffset(RowChannel& row) {
+    if (!HasNote(row.cell) || row.tonePortamento) return;
     Channel& channel = row.channel;
     if (row.cell.parameter != 0) channel.sampleOffsetMemory = row.cell.parameter;
-    const uint32_t offset = static_cast<uint32_t>(channel.sampleOffsetMemory) * 256u;
-    if (offset < row.sample.loopStart + row.sample.loopLength) {
-        channel.voice->startOffset = static_cast<int32_t>(offset);
-    } else {
-        channel.updateFlags &= ~UpdateTrigger;
-        channel.updateFlags |= UpdateRewind;
-    }
+    channel.voice->startOffset = channel.sampleOffsetMemory * 256;
 }
 
 void VolumeSlide(RowChannel& row) {

@@ -28,12 +28,6 @@ void VibratoWaveform(RowChannel& row, uint8_t y) {
     row.channel.waveControl = (row.channel.waveControl & 0xF0) | y;
 }
 
-// Changes the sample record itself, so later notes of it on every channel use the new
-// finetune. The shared silent placeholder is left alone: its tuning is never heard.
-void SetFinetune(RowChannel& row, uint8_t y) {
-    if (&row.sample != &dummySample) row.sample.finetune = static_cast<int8_t>(y);
-}
-
 void PatternLoop(RowChannel& row, uint8_t y) {
     Channel& channel = row.channel;
     if (y == 0) {
@@ -96,7 +90,7 @@ constexpr ExtendedEffect ExtendedEffects[16] = {
     FinePortamentoDown,  // E2
     Nothing,             // E3
     VibratoWaveform,     // E4
-    SetFinetune,         // E5
+    Nothing,             // E5 set finetune: taken with the cell's note
     PatternLoop,         // E6
     TremoloWaveform,     // E7
     SetCoarsePanning,    // E8

@@ -17,10 +17,14 @@ constexpr int32_t LowestPortamentoPeriod = 56;
 
 void NoEffect(TickChannel&) {}
 
-// The offset in semitones of this tick: none, x, y, none, x, y, ...
+// The offset in semitones of this tick, counted back from the end of the row's pass of
+// `speed` ticks: the pass's last tick plays x, the one before y, the one before that the note
+// itself (speed 6: none, y, x, none, y, x).
 int ArpeggioOffset(const TickChannel& tick) {
+    const int32_t speed = tick.module.speed;
+    if (speed <= 0) return 0;
     const int offsets[3] = {0, HighNibble(tick.cell.parameter), LowNibble(tick.cell.parameter)};
-    return offsets[tick.module.tick % 3];
+    return offsets[(speed - tick.module.tick % speed) % 3];
 }
 
 void Arpeggio(TickChannel& tick) {
@@ -31,7 +35,7 @@ void Arpeggio(TickChannel& tick) {
         if ((tick.module.flags & ModuleLinearFrequencies) != 0) {
             channel.periodDelta = 64 * offset;
         } else {
-            const int32_t finetune = tick.selection.sample->finetune;
+            const int32_t finetune = channel.finetune;
             channel.periodDelta = NotePeriod(channel.realNote + offset, finetune) -
                                   NotePeriod(channel.realNote, finetune);
         }

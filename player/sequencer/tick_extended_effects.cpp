@@ -25,7 +25,7 @@ void NoteCut(TickChannel& tick, uint8_t y) {
 }
 
 // The note, instrument and key-off of a delayed cell. Without a note the channel's last note
-// starts again.
+// starts again, with the sample's finetune.
 void StartDelayedNote(TickChannel& tick) {
     Channel& channel = tick.channel;
     const Cell& cell = tick.cell;
@@ -41,7 +41,8 @@ void StartDelayedNote(TickChannel& tick) {
     const Sample& sample = *tick.selection.sample;
     const int note = cell.note == 0 ? channel.note + 1 : cell.note;
     channel.realNote = static_cast<uint8_t>(note + sample.relativeNote - 1);
-    channel.notePeriod = ModeNotePeriod(tick.module, channel.realNote, sample.finetune);
+    channel.finetune = sample.finetune;
+    channel.notePeriod = ModeNotePeriod(tick.module, channel.realNote, channel.finetune);
     channel.period = channel.notePeriod;
     channel.updateFlags |= UpdateFrequency | UpdateVolume | UpdateTrigger;
 }

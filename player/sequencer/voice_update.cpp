@@ -58,11 +58,16 @@ Voice& FreeVoiceForTrigger(Channel& channel, Voice* pool) {
     return partner;
 }
 
+// A start offset at or past the end of the sample's loop starts nothing: the new note stays
+// silent (the voice idle) while the old one fades out in the partner slot.
 void TriggerVoice(Channel& channel, const Sample& sample, Voice* pool) {
     Voice& voice = FreeVoiceForTrigger(channel, pool);
     voice.sample = &sample;
     const uint64_t loopEnd = uint64_t{sample.loopStart} + sample.loopLength;
-    if (static_cast<uint32_t>(voice.startOffset) >= loopEnd) voice.startOffset = 0;
+    if (voice.startOffset != 0 && static_cast<uint32_t>(voice.startOffset) >= loopEnd) {
+        voice.sample = nullptr;
+        voice.startOffset = 0;
+    }
     voice.position = static_cast<uint32_t>(voice.startOffset);
     voice.positionFraction = 0;
     voice.backwards = 0;
@@ -126,13 +131,6 @@ void SetStep(Voice& voice, int32_t frequency) {
     voice.stepFraction = static_cast<uint32_t>(dividend / OutputRate);
 }
 
-void Rewind(Voice& voice) {
-    voice.position = 0;
-    voice.positionFraction = 0;
-    voice.startOffset = 0;
-    voice.backwards = 0;
-}
-
 }  // namespace
 
 void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, Voice* pool) {
@@ -152,7 +150,6 @@ void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, V
         SetTargets(voice);
     }
     if (channel.updateFlags & UpdateFrequency) SetStep(voice, ChannelFrequency(channel, module));
-    if (channel.updateFlags & UpdateRewind) Rewind(voice);
 }
 
 }  // namespace qor

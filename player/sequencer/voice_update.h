@@ -12,7 +12,7 @@ namespace qor {
 // 13.375 x 2^(x/12), rounded to single precision.
 float ScaledExp2(float x);
 
-// Amiga-mode period of a 0-based note with the sample's finetune.
+// Amiga-mode period of a 0-based note with a finetune of -128..127.
 int32_t NotePeriod(int32_t note, int32_t finetune);
 
 // The period of a 0-based note with a finetune in the module's frequency mode: linear

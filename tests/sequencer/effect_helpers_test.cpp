@@ -244,6 +244,18 @@ TEST(ApplyTonePortamento, SlidesTowardsTheTargetAndStopsOnIt) {
     }
 }
 
+// Before any note has named a target the period stays where it is.
+TEST(ApplyTonePortamento, WithoutATargetLeavesThePeriod) {
+    for (int32_t period : {4608, 56, 0}) {
+        Channel channel{};
+        channel.period = period;
+        channel.portaSpeed = 0xFF;
+        ApplyTonePortamento(channel);
+        EXPECT_EQ(channel.period, period);
+        EXPECT_EQ(channel.updateFlags, UpdateFrequency);
+    }
+}
+
 TEST(ApplyVolumeSlide, UpFirstElseDownAlwaysUpdatingTheVolumeAndEndingATremorMute) {
     struct Case {
         uint8_t memory;
@@ -328,7 +340,7 @@ TEST(ApplyVolumeColumn, FirstTickActionsByTheHighNibble) {
     for (const VolumeColumnCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume byte " << std::hex << int{c.volumeByte});
         Channel channel = RowChannel();
-        ApplyVolumeColumn(channel, c.volumeByte);
+        ApplyVolumeColumn(channel, c.volumeByte, true);
         EXPECT_EQ(channel.volume, c.volume);
         EXPECT_EQ(channel.panning, c.panning);
         EXPECT_EQ(channel.vibratoSpeed, c.vibratoSpeed);
@@ -337,6 +349,19 @@ TEST(ApplyVolumeColumn, FirstTickActionsByTheHighNibble) {
         EXPECT_EQ(channel.portaTargetPeriod, c.portaTargetPeriod);
         EXPECT_EQ(channel.updateFlags, c.updateFlags);
         EXPECT_EQ(channel.tremorMuted, c.tremorMuted);
+        EXPECT_EQ(channel.period, 1800);
+    }
+}
+
+// Without a note in the cell 0xFy sets only the speed: the target stays.
+TEST(ApplyVolumeColumn, TonePortamentoWithoutANoteKeepsTheTarget) {
+    for (uint8_t volumeByte : {0xF3, 0xF0}) {
+        SCOPED_TRACE(testing::Message() << "volume byte " << std::hex << int{volumeByte});
+        Channel channel = RowChannel();
+        ApplyVolumeColumn(channel, volumeByte, false);
+        EXPECT_EQ(channel.portaSpeed, volumeByte == 0xF3 ? 48 : 5);
+        EXPECT_EQ(channel.portaTargetPeriod, 1000);
+        EXPECT_EQ(channel.updateFlags, UpdateFrequency);
         EXPECT_EQ(channel.period, 1800);
     }
 }
@@ -361,7 +386,7 @@ TEST(ApplyVolumeColumn, FineSlidesStopAtTheVolumeBoundsPlainSlidesWaitEvenAtTheE
         Channel channel{};
         channel.volume = c.volume;
         channel.panning = c.panning;
-        ApplyVolumeColumn(channel, c.volumeByte);
+        ApplyVolumeColumn(channel, c.volumeByte, true);
         EXPECT_EQ(channel.volume, c.volumeAfter);
         EXPECT_EQ(channel.panning, c.panningAfter);
     }

@@ -242,7 +242,7 @@ TEST(InstrumentState, AutoVibratoAndItsSweep) {
          0,
          0,
          MakeCell(C4, 1, 0, '0', 0x37),
-         {8, 200, 456, 8, 200, 456}},
+         {8, 456, 200, 8, 456, 200}},
         {"on top of the vibrato",
          1,
          0,

@@ -287,8 +287,8 @@ TEST(Retrigger, TickCountingEffectsRunThroughThePatternDelay) {
               (Values{64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 0, 0, 0}));
     EXPECT_EQ(delayed, (Values{0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}))
         << "the delay repeats in each pass of the row";
-    EXPECT_EQ(arpeggio, (Values{0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0, 192, 448, 0,
-                                192, 448}));
+    EXPECT_EQ(arpeggio, (Values{0, 448, 192, 0, 448, 192, 0, 448, 192, 0, 448, 192, 0, 448, 192, 0,
+                                448, 192}));
     run.Tick();
     EXPECT_EQ(run.module().row, 1);
 }

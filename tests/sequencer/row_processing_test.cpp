@@ -253,6 +253,8 @@ struct OffsetCase {
     uint32_t position;
 };
 
+// An offset past the end of the played region starts nothing: the new note is silent while
+// the old one fades out in the slot it leaves.
 TEST(RowProcessing, SampleOffsetWithinAndPastTheLoopEnd) {
     const OffsetCase cases[] = {
         {"no loop, offset 512 of 1000", XmLoop::None, 0, 0, 2, true, 512},
@@ -277,56 +279,125 @@ TEST(RowProcessing, SampleOffsetWithinAndPastTheLoopEnd) {
         run.Tick(6);
         run.voice().position = 300;
         run.Tick();
-        EXPECT_EQ(run.voice().slot, c.starts ? 32 : 0);
+        EXPECT_EQ(run.voice().slot, 32);
         EXPECT_EQ(run.voice().position, c.position);
         EXPECT_EQ(run.voice().startOffset, 0);
-        EXPECT_EQ(run.voice().sample, run.sample());
+        EXPECT_EQ(run.voice().sample, c.starts ? run.sample() : nullptr);
+        const Voice& left = run.state().voices[0];
+        EXPECT_EQ(left.sample, run.sample());
+        EXPECT_EQ(left.position, 300u) << "the old note runs on";
+        EXPECT_EQ(left.leftTarget + left.rightTarget, 0);
     }
 }
 
 TEST(RowProcessing, ASampleOffsetPastTheEndOnAnIdleVoiceStaysSilent) {
     SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, '9', 4)}}));
     run.Tick();
+    EXPECT_EQ(run.voice().slot, 0);
     EXPECT_EQ(run.voice().sample, nullptr);
-    EXPECT_EQ(run.channel().updateFlags & UpdateRewind, UpdateRewind);
-}
-
-// 9xx without a note leaves the offset in the voice for the channel's next note; 900 uses
-// the memory.
-TEST(RowProcessing, ASampleOffsetWithoutANoteWaitsForTheNextNote) {
-    SongRun run(OnePatternSong({{0, 0, NoteCell(C4)},
-                                {1, 0, EffectCell('9', 2)},
-                                {2, 0, NoteCell(C4)},
-                                {3, 0, MakeCell(C4, 0, 0, '9', 0)}}));
-    run.Tick(6);
-    run.Tick();
-    EXPECT_EQ(run.voice().startOffset, 512);
-    EXPECT_EQ(run.voice().position, 0u);
-    EXPECT_EQ(run.voice().slot, 0);
-    run.Tick(6);
-    EXPECT_EQ(run.voice().slot, 32);
-    EXPECT_EQ(run.voice().position, 512u);
     EXPECT_EQ(run.voice().startOffset, 0);
-    run.Tick(6);
-    EXPECT_EQ(run.voice().slot, 0);
-    EXPECT_EQ(run.voice().position, 512u);
 }
 
-// E5y writes the sample record: later notes of that sample on every channel are retuned,
-// the note of its own row is not.
-TEST(RowProcessing, SetFinetuneRetunesLaterNotesOfTheSample) {
-    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'E', 0x58)}, {1, 1, NoteCell(C4)}}));
-    run.Tick();
-    EXPECT_EQ(run.sample()->finetune, 8);
-    EXPECT_EQ(run.channel(0).period, 4608);
-    run.Tick(6);
-    EXPECT_EQ(run.channel(1).period, 4604);
+// A looped sample of `frames` frames.
+XmSample LoopedSample(size_t frames) {
+    XmSample sample = PlainSample();
+    sample.frames.resize(frames, 0);
+    sample.loop = XmLoop::Forward;
+    sample.loopLength = static_cast<uint32_t>(frames);
+    return sample;
 }
 
-TEST(RowProcessing, SetFinetuneLeavesTheSilentPlaceholderAlone) {
-    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 5, 0, 'E', 0x58)}}));
+// 9xx acts only beside a note that is played: without a note, or beside a tone-portamento
+// target, it touches neither the voice nor the memory.
+TEST(RowProcessing, ASampleOffsetBelongsToTheNoteOfItsCell) {
+    struct Case {
+        std::string name;
+        XmCell row0;
+        XmCell row1;
+        int32_t startOffset;  // after row 1
+        uint32_t position;
+        int32_t memory;
+    };
+    const uint8_t D4 = C4 + 2;
+    const Case cases[] = {
+        {"an offset beside the note", NoteCell(C4), MakeCell(D4, 1, 0, '9', 0x02), 0, 512, 2},
+        {"an offset without a note does nothing", MakeCell(0, 1, 0, '9', 0x02), NoteCell(C4, 0), 0,
+         0, 0},
+        {"nor beside a tone-portamento target", NoteCell(C4), MakeCell(D4, 0, 0xF2, '9', 0x04), 0,
+         0, 0},
+        {"900 takes the memory of its own earlier note", MakeCell(C4, 1, 0, '9', 0x03),
+         MakeCell(D4, 1, 0, '9', 0x00), 0, 768, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = InstrumentSong(PlainInstrument(LoopedSample(2048)), {c.row0, c.row1});
+        SongRun run(song);
+        run.Tick(12);
+        EXPECT_EQ(run.voice().startOffset, c.startOffset);
+        EXPECT_EQ(run.voice().position, c.position);
+        EXPECT_EQ(run.channel().sampleOffsetMemory, c.memory);
+    }
+}
+
+// Past the end of a 256-frame loop the new note is silent and the old one ramps down; a
+// tone portamento after it has nothing to slide.
+TEST(RowProcessing, AnOffsetPastTheEndSilencesTheNewNoteUntilTheNextTrigger) {
+    const uint8_t D4 = C4 + 2;
+    const uint8_t E4 = C4 + 4;
+    SongRun run(InstrumentSong(
+        PlainInstrument(LoopedSample(256)),
+        {NoteCell(C4), MakeCell(D4, 1, 0, '9', 0x01), MakeCell(E4, 1, 0, '3', 0x01)}));
+    run.Tick(7);
+    EXPECT_EQ(run.voice().slot, 32);
+    EXPECT_EQ(run.voice().sample, nullptr);
+    EXPECT_EQ(run.state().voices[0].sample, run.sample());
+    EXPECT_EQ(run.state().voices[0].leftTarget, 0);
+    EXPECT_EQ(run.state().voices[0].rightTarget, 0);
+    run.Tick(11);
+    EXPECT_EQ(run.voice().slot, 32);
+    EXPECT_EQ(run.voice().sample, nullptr);
+}
+
+// Linear periods of C-4 (4608 without finetune) of a sample whose finetune is -32: each note
+// takes the sample's finetune unless an E5y beside it gives (y x 16) - 128; a tone portamento
+// keeps the finetune the channel has.
+TEST(RowProcessing, TheFinetuneOfANoteComesFromItsE5yOrItsSample) {
+    struct Case {
+        std::string name;
+        std::vector<XmCell> rows;
+        std::vector<int32_t> notePeriods;  // after each row's first tick
+    };
+    const Case cases[] = {
+        {"E50, E58, E5F, E52 without a note, a plain note",
+         {MakeCell(C4, 1, 0, 'E', 0x50), MakeCell(C4, 0, 0, 'E', 0x58),
+          MakeCell(C4, 1, 0, 'E', 0x5F), MakeCell(0, 1, 0, 'E', 0x52), NoteCell(C4, 0)},
+         {4672, 4608, 4552, 4552, 4624}},
+        {"a tone-portamento target keeps the finetune of E5F",
+         {MakeCell(C4, 1, 0, 'E', 0x5F), MakeCell(C4, 0, 0, '3', 0xFF)},
+         {4552, 4552}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSample sample = PlainSample();
+        sample.finetune = -32;
+        SongRun run(InstrumentSong(PlainInstrument(sample), c.rows));
+        for (size_t row = 0; row < c.rows.size(); ++row) {
+            run.Tick();
+            EXPECT_EQ(run.channel().notePeriod, c.notePeriods[row]) << "row " << row;
+            run.Tick(5);
+        }
+        EXPECT_EQ(run.sample()->finetune, -32);
+    }
+}
+
+// E5y retunes only the note beside it: the sample record and other channels are untouched.
+TEST(RowProcessing, SetFinetuneLeavesTheSampleAndOtherChannelsAlone) {
+    SongRun run(OnePatternSong({{0, 0, MakeCell(C4, 1, 0, 'E', 0x57)}, {1, 1, NoteCell(C4)}}));
     run.Tick();
-    EXPECT_EQ(dummySample.finetune, 0);
+    EXPECT_EQ(run.channel(0).notePeriod, 4616);
+    run.Tick(6);
+    EXPECT_EQ(run.channel(1).notePeriod, 4608);
+    EXPECT_EQ(run.sample()->finetune, 0);
 }
 
 // On its row's first tick a delayed cell is read as empty: its note, instrument and volume

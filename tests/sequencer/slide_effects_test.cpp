@@ -223,14 +223,80 @@ TEST(SlideEffects, TonePortamentoNeverRetriggers) {
     EXPECT_EQ(run.channel().volume, 32 - 5);
 }
 
-TEST(SlideEffects, AVolumeColumnTonePortamentoWithANoteJumpsToItWithoutRetrigger) {
-    SongRun run(SlideSong({NoteCell(C4), MakeCell(C5, 0, 0xF1, '0', 0)}));
-    run.Tick(6);
-    run.Tick();
-    EXPECT_EQ(run.channel().period, 3840);
-    EXPECT_EQ(run.channel().note, 60);
-    EXPECT_EQ(run.channel().portaSpeed, 16);
-    EXPECT_EQ(run.voice().slot, 0);
+// A 0xFy volume byte makes a tone-portamento row as 3xx does, and only a note in such a row
+// names a target: a plain note leaves it, a row without a note keeps it, and with no target
+// yet the period stays. Values after each row's last tick.
+TEST(SlideEffects, TonePortamentoTargetsComeOnlyFromNotesInItsRows) {
+    struct RowEnd {
+        int32_t period;
+        int32_t target;
+        int32_t slot;
+    };
+    struct Case {
+        std::string name;
+        std::vector<XmCell> rows;
+        std::vector<RowEnd> ends;
+    };
+    const uint8_t E4 = C4 + 4;
+    const uint8_t G4 = C4 + 7;
+    const Case cases[] = {
+        {"0xF1 slides to its note without a trigger",
+         {NoteCell(C4), MakeCell(C5, 0, 0xF1, '0', 0)},
+         {{4608, 0, 0}, {4288, 3840, 0}}},
+        {"0xF0 keeps the speed of 301",
+         {NoteCell(C4), MakeCell(E4, 0, 0, '3', 0x01), MakeCell(C4, 0, 0xF0, '0', 0)},
+         {{4608, 0, 0}, {4588, 4352, 0}, {4608, 4608, 0}}},
+        {"a plain note leaves the target, a later 310 slides back to it",
+         {NoteCell(C4), MakeCell(E4, 0, 0, '3', 0xFF), NoteCell(G4), EffectCell('3', 0x10)},
+         {{4608, 0, 0}, {4352, 4352, 0}, {4160, 4352, 32}, {4352, 4352, 32}}},
+        {"no target yet: 3FF without a note leaves the period",
+         {NoteCell(C4), EffectCell('3', 0xFF)},
+         {{4608, 0, 0}, {4608, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(SlideSong(c.rows));
+        for (size_t row = 0; row < c.ends.size(); ++row) {
+            run.Tick(6);
+            EXPECT_EQ(run.channel().period, c.ends[row].period) << "row " << row;
+            EXPECT_EQ(run.channel().portaTargetPeriod, c.ends[row].target) << "row " << row;
+            EXPECT_EQ(run.voice().slot, c.ends[row].slot) << "row " << row;
+        }
+    }
+}
+
+// 310 slides back up by 64 a tick and stops on E-4 after 3 ticks.
+TEST(SlideEffects, TonePortamentoBackToAnOlderTargetStopsOnIt) {
+    const uint8_t E4 = C4 + 4;
+    const uint8_t G4 = C4 + 7;
+    SongRun run(SlideSong(
+        {NoteCell(C4), MakeCell(E4, 0, 0, '3', 0xFF), NoteCell(G4), EffectCell('3', 0x10)}));
+    run.Tick(18);
+    EXPECT_EQ(run.Collect(6, Period), (Values{4160, 4224, 4288, 4352, 4352, 4352}));
+}
+
+// Beside a 0xFy byte the cell's note and instrument are a target, not a new note; beside a
+// note delay the byte makes no tone portamento and the note is played.
+TEST(SlideEffects, AVolumeColumnTonePortamentoKeepsTheNoteAndInstrumentExceptBesideEDy) {
+    const uint8_t D4 = C4 + 2;
+    XmSong song = SlideSong({NoteCell(C4), MakeCell(D4, 2, 0xF1, '0', 0)});
+    song.instruments.push_back(PlainInstrument(PlainSample(20)));
+    SongRun sliding(song);
+    sliding.Tick(7);
+    EXPECT_EQ(sliding.channel().note, 48);
+    EXPECT_EQ(sliding.channel().instrumentIndex, 0);
+    EXPECT_EQ(sliding.channel().volume, 32) << "the instrument resets from the playing sample";
+    EXPECT_EQ(sliding.channel().period, 4608);
+    EXPECT_EQ(sliding.voice().slot, 0);
+    EXPECT_EQ(sliding.Collect(5, Period), (Values{4544, 4480, 4480, 4480, 4480}));
+
+    SongRun delayed(SlideSong({NoteCell(C4), MakeCell(D4, 0, 0xF1, 'E', 0xD1)}));
+    delayed.Tick(8);
+    EXPECT_EQ(delayed.channel().note, 50);
+    EXPECT_EQ(delayed.voice().slot, 32);
+    EXPECT_EQ(delayed.channel().period, 4480);
+    delayed.Tick(4);
+    EXPECT_EQ(delayed.channel().period, 4480);
 }
 
 }  // namespace

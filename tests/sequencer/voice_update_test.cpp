@@ -1,5 +1,5 @@
-// Carrying a channel's update bits into its voice: trigger and slot swap, volume, panning,
-// frequency and step, rewind.
+// Carrying a channel's update bits into its voice: trigger and slot swap, start offsets,
+// volume, panning, frequency and step.
 #include "player/sequencer/voice_update.h"
 
 #include <gtest/gtest.h>
@@ -343,14 +343,17 @@ struct OffsetCase {
     int32_t startOffset;
     uint32_t loopStart;
     uint32_t loopLength;
+    bool starts;
     uint32_t position;
 };
 
+// An offset at or past the loop end leaves the voice idle: the note is silent.
 TEST_F(VoiceUpdate, TriggerStartsAtTheOffsetOnlyBeforeTheLoopEnd) {
     const OffsetCase cases[] = {
-        {100, 0, 200, 100}, {199, 0, 200, 199}, {200, 0, 200, 0}, {149, 50, 100, 149},
-        {150, 50, 100, 0},  {-1, 0, 200, 0},  // compared unsigned: far past the end
-        {0, 0, 0, 0},                         // a sample without frames
+        {100, 0, 200, true, 100},  {199, 0, 200, true, 199}, {200, 0, 200, false, 0},
+        {149, 50, 100, true, 149}, {150, 50, 100, false, 0}, {-1, 0, 200, false, 0},  // unsigned
+        {0, 0, 0, true, 0},  // a sample without frames
+        {0, 50, 100, true, 0},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.startOffset << " loop " << c.loopStart
@@ -359,7 +362,10 @@ TEST_F(VoiceUpdate, TriggerStartsAtTheOffsetOnlyBeforeTheLoopEnd) {
         sample.loopLength = c.loopLength;
         channel.voice->startOffset = c.startOffset;
         channel.voice->sample = nullptr;
+        channel.voice->position = 77;
         Update(UpdateTrigger);
+        EXPECT_EQ(channel.voice, &voices[5]);
+        EXPECT_EQ(channel.voice->sample, c.starts ? &sample : nullptr);
         EXPECT_EQ(channel.voice->position, c.position);
         EXPECT_EQ(channel.voice->startOffset, 0);
     }
@@ -373,29 +379,23 @@ TEST_F(VoiceUpdate, LoopEndBeyondThe32BitRangeDoesNotWrap) {
     EXPECT_EQ(channel.voice->position, 0x1000u);
 }
 
-TEST_F(VoiceUpdate, RewindRestartsASoundingVoiceFromItsFirstFrame) {
-    Voice& voice = voices[5];
-    voice.sample = &previousSample;
-    voice.position = 500;
-    voice.positionFraction = 7;
-    voice.backwards = 1;
-    voice.startOffset = 300;
-    voice.stepFraction = 55;
-    Update(UpdateRewind);
-    EXPECT_EQ(voice.sample, &previousSample);
-    EXPECT_EQ(voice.position, 0u);
-    EXPECT_EQ(voice.positionFraction, 0u);
-    EXPECT_EQ(voice.backwards, 0);
-    EXPECT_EQ(voice.startOffset, 0);
-    EXPECT_EQ(voice.stepFraction, 55u);
-}
-
-TEST_F(VoiceUpdate, RewindOnAnIdleVoiceKeepsItSilent) {
-    voices[5].startOffset = 300;
-    Update(UpdateRewind);
-    EXPECT_EQ(voices[5].sample, nullptr);
-    EXPECT_EQ(voices[5].startOffset, 0);
-    EXPECT_EQ(channel.voice, &voices[5]);
+// The sounding note still moves to the partner slot and ramps down there; the new one, with
+// its offset past the end, is silent.
+TEST_F(VoiceUpdate, AnOffsetPastTheEndReleasesTheSoundingNoteAndStartsNone) {
+    SetFullVolume();
+    Update(UpdateTrigger | UpdateVolume | UpdatePanning);
+    ASSERT_EQ(voices[5].sample, &sample);
+    voices[5].position = 6;
+    voices[5].startOffset = 8;
+    Update(UpdateTrigger | UpdateVolume);
+    EXPECT_EQ(channel.voice, &voices[37]);
+    EXPECT_EQ(voices[37].sample, nullptr);
+    EXPECT_EQ(voices[37].position, 0u);
+    EXPECT_EQ(voices[37].startOffset, 0);
+    EXPECT_EQ(voices[5].sample, &sample);
+    EXPECT_EQ(voices[5].position, 6u);
+    EXPECT_EQ(voices[5].leftTarget, 0);
+    EXPECT_EQ(voices[5].rightTarget, 0);
 }
 
 TEST_F(VoiceUpdate, AVoiceWhoseSlotLiesOutsideThePoolRestartsInPlace) {
@@ -408,7 +408,7 @@ TEST_F(VoiceUpdate, AVoiceWhoseSlotLiesOutsideThePoolRestartsInPlace) {
 
 TEST_F(VoiceUpdate, AChannelWithoutAVoiceIsLeftAlone) {
     channel.voice = nullptr;
-    Update(UpdateTrigger | UpdateVolume | UpdatePanning | UpdateFrequency | UpdateRewind);
+    Update(UpdateTrigger | UpdateVolume | UpdatePanning | UpdateFrequency);
     EXPECT_EQ(channel.voice, nullptr);
 }
 

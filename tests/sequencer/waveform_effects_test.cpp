@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/sequencer/voice_update.h"
 #include "tests/sequencer/sequencer_fixture.h"
 
 namespace qor {
@@ -196,9 +197,49 @@ TEST(WaveformEffects, ATremorEndingSilentHoldsTheMute) {
     }
 }
 
-TEST(WaveformEffects, ArpeggioOffsetsInLinearMode) {
+// The arpeggio counts its steps back from the end of each pass of `speed` ticks: the last
+// tick of a pass plays x, the one before y, the one before that the note. A pattern delay
+// repeats the passes.
+TEST(WaveformEffects, ArpeggioOrderByTheTicksLeftInThePass) {
+    struct Case {
+        uint16_t speed;
+        uint8_t patternDelay;  // EEy in channel 1, 0 for none
+        std::string offsets;   // per tick of the row: '0' the note, 'x' +3, 'y' +7 semitones
+    };
+    const Case cases[] = {
+        {3, 0, "0yx"},          {4, 0, "00yx"},    {5, 0, "0x0yx"},
+        {6, 0, "0yx0yx"},       {7, 0, "00yx0yx"}, {8, 0, "0x0yx0yx"},
+        {6, 1, "0yx0yx0yx0yx"}, {1, 2, "0xx"},     {2, 0, "0x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " EE" << int{c.patternDelay});
+        std::vector<XmPlacedCell> cells = {{0, 0, MakeCell(C4, 1, 0, '0', 0x37)}};
+        if (c.patternDelay != 0) cells.push_back({0, 1, EffectCell('E', 0xE0 | c.patternDelay)});
+        SongRun run(OnePatternSong(cells, c.speed));
+        std::string offsets;
+        for (int32_t delta : run.Collect(static_cast<int>(c.offsets.size()), PeriodDelta)) {
+            offsets += delta == 0 ? '0' : delta == 192 ? 'x' : delta == 448 ? 'y' : '?';
+        }
+        EXPECT_EQ(offsets, c.offsets);
+        EXPECT_EQ(run.module().tick, 0) << "the row has exactly these ticks";
+    }
+}
+
+TEST(WaveformEffects, ArpeggioWithoutAParameterLeavesThePitchAlone) {
     SongRun run(RowsSong({MakeCell(C4, 1, 0, '0', 0x37), EffectCell('0', 0)}));
-    EXPECT_EQ(run.Collect(12, PeriodDelta), (Values{0, 192, 448, 0, 192, 448, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(run.Collect(12, PeriodDelta), (Values{0, 448, 192, 0, 448, 192, 0, 0, 0, 0, 0, 0}));
+}
+
+// In Amiga mode the arpeggio's period steps use the channel's finetune, which an E5y beside
+// the note set, not the sample's.
+TEST(WaveformEffects, AmigaArpeggioUsesTheFinetuneOfTheNote) {
+    SongRun run(RowsSong({MakeCell(C4, 1, 0, 'E', 0x5F), EffectCell('0', 0x37)}, 0));
+    run.Tick(6);
+    ASSERT_EQ(run.channel().finetune, 112);
+    const Values deltas = run.Collect(3, PeriodDelta);
+    EXPECT_EQ(deltas, (Values{0, NotePeriod(55, 112) - NotePeriod(48, 112),
+                              NotePeriod(51, 112) - NotePeriod(48, 112)}));
+    EXPECT_NE(deltas[1], NotePeriod(55, 0) - NotePeriod(48, 0));
 }
 
 // The step of a note played plainly, for comparison with the arpeggio's.
@@ -212,7 +253,7 @@ uint32_t PlainStep(uint8_t note, uint16_t flags, int8_t finetune) {
     return run.voice().stepFraction;
 }
 
-// Arpeggio 037 at speed 6: the note, +3, +7, the note, +3, +7 semitones, in both modes.
+// Arpeggio 037 at speed 6: the note, +7, +3, the note, +7, +3 semitones, in both modes.
 TEST(WaveformEffects, ArpeggioPlaysTheNotesThreeAndSevenSemitonesUp) {
     for (uint16_t flags : {1, 0}) {
         for (int8_t finetune : {0, 50, -90}) {
@@ -224,12 +265,12 @@ TEST(WaveformEffects, ArpeggioPlaysTheNotesThreeAndSevenSemitonesUp) {
             SongRun run(song);
             const Values steps = run.Collect(
                 6, [](const Channel& c) { return static_cast<int32_t>(c.voice->stepFraction); });
-            const uint32_t expected[] = {PlainStep(C4, flags, finetune),
-                                         PlainStep(C4 + 3, flags, finetune),
-                                         PlainStep(C4 + 7, flags, finetune)};
+            const uint32_t note = PlainStep(C4, flags, finetune);
+            const uint32_t third = PlainStep(C4 + 3, flags, finetune);
+            const uint32_t fifth = PlainStep(C4 + 7, flags, finetune);
+            const uint32_t expected[] = {note, fifth, third, note, fifth, third};
             for (int tick = 0; tick < 6; ++tick) {
-                EXPECT_EQ(static_cast<uint32_t>(steps[tick]), expected[tick % 3])
-                    << "tick " << tick;
+                EXPECT_EQ(static_cast<uint32_t>(steps[tick]), expected[tick]) << "tick " << tick;
             }
         }
     }
