@@ -101,6 +101,12 @@ TEST(InstrumentState, OnePointEnvelopesAreAConstantLevel) {
          {NoteCell(C4), NoteCell(StoredKeyOff, 0)},
          Values(9, 64),
          {128, 128, 128, 128, 128, 128, 124, 120, 116}},
+        {"K03 fades out from tick 3",
+         Envelope({{0, 32}}, EnvelopeOn),
+         1024,
+         {MakeCell(C4, 1, 0, 'K', 0x03)},
+         Values(5, 32),
+         {64, 64, 64, 62, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +126,16 @@ TEST(InstrumentState, OnePointEnvelopesAreAConstantLevel) {
         EXPECT_EQ(outputs, c.outputs);
         EXPECT_EQ(voiceVolumes, c.voiceVolumes);
     }
+}
+
+TEST(InstrumentState, AOnePointEnvelopeFadesOutFromTheTickOfKxx) {
+    XmInstrument instrument = PlainInstrument();
+    instrument.volumeEnvelope = Envelope({{0, 32}}, EnvelopeOn);
+    instrument.fadeout = 1024;
+    SongRun run(InstrumentSong(instrument, {MakeCell(C4, 1, 0, 'K', 0x03)}));
+    run.Tick(2);
+    EXPECT_EQ(run.Collect(3, [](const Channel& c) { return c.fadeoutVolume; }),
+              (Values{65536, 63488, 61440}));
 }
 
 TEST(InstrumentState, AOnePointPanningEnvelopeMovesThePanningFromTheFirstTick) {
