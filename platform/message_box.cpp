@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/display_retry.h"
+#include "platform/drawn_message_box.h"
 
 namespace qor {
 
@@ -24,8 +25,8 @@ std::string MessageBoxLines(std::string_view text) {
     return lines;
 }
 
-void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* text,
-                    const char* caption) {
+void ShowMessageBox(WindowHost* owner, const HeaderFont& font, MessageBoxIcon icon,
+                    const char* text, const char* caption) {
     const Uint32 flags =
         icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     const std::string lines = MessageBoxLines(text);
@@ -34,12 +35,12 @@ void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* te
     // connection.
     const bool shown = RetryOnDisplay(
         [&] { return SDL_ShowSimpleMessageBox(flags, caption, lines.c_str(), window) == 0; });
-    if (!shown) {
-        // No box could be shown (no display, no font for it): the message still reaches the
-        // user.
-        std::fprintf(stderr, "%s: %s (no message box: %s)\n", caption, lines.c_str(),
-                     SDL_GetError());
-    }
+    if (shown) return;
+    // The library's box needs fonts or helpers that many desktops lack.
+    const std::string reason = SDL_GetError();
+    if (ShowDrawnMessageBox(owner, font, lines, caption)) return;
+    // No box could be shown at all (no display, no font): the message still reaches the user.
+    std::fprintf(stderr, "%s: %s (no message box: %s)\n", caption, lines.c_str(), reason.c_str());
 }
 
 }  // namespace qor

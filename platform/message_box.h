@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/header_font.h"
 #include "platform/window_host.h"
 
 namespace qor {
@@ -14,9 +15,10 @@ enum class MessageBoxIcon { Information, Error };
 // break, so that no carriage return is drawn as a character.
 std::string MessageBoxLines(std::string_view text);
 
-// owner may be null. Returns when the box has been closed, or at once when none can be shown;
-// the text then goes to the standard error stream.
-void ShowMessageBox(const WindowHost* owner, MessageBoxIcon icon, const char* text,
-                    const char* caption);
+// owner may be null. The library's box where it can be shown, else one drawn by the program
+// in font (see ShowDrawnMessageBox). Returns when the box has been closed, or at once when
+// none can be shown; the text then goes to the standard error stream.
+void ShowMessageBox(WindowHost* owner, const HeaderFont& font, MessageBoxIcon icon,
+                    const char* text, const char* caption);
 
 }  // namespace qor

@@ -56,7 +56,9 @@ void DesktopPlatform::CreateTextFont(BitmapFont& font) {
 ViewerResult DesktopPlatform::RunViewer(const DrawingObjects& objects) {
     ViewerWindow window;
     window.options = options_;
+    boxFont_ = &objects.headerFont;
     const ViewerResult result = RunViewerWindow(window, objects, *this);
+    boxFont_ = &noFont_;
     CloseHostWindow(host_);
     return result;
 }
@@ -92,7 +94,7 @@ std::string DesktopPlatform::CurrentFolder() {
 }
 
 void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) {
-    ShowMessageBox(host_.window != nullptr ? &host_ : nullptr, icon, text, caption);
+    ShowMessageBox(host_.window != nullptr ? &host_ : nullptr, *boxFont_, icon, text, caption);
 }
 
 bool DesktopPlatform::CreateWindow(const WindowTemplate& layout) {

@@ -47,6 +47,9 @@ public:
 
 private:
     ViewerOptions options_;
+    HeaderFont noFont_;
+    // The font of the boxes the program draws itself: the header font while the window runs.
+    const HeaderFont* boxFont_ = &noFont_;
     InstanceLock lock_;
     WindowHost host_;
 };
