@@ -78,6 +78,8 @@ void ScrollViewerText(ViewerWindow& window, ViewerPlatform& platform);
 void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixels);
 void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top);
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// P: pauses the scroll, or resumes it at the period in force before the pause.
+void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform);
 // One notch of the wheel moves the text WheelLines lines; notches > 0 (turned away from
 // the user) show what is above.
 void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t notches);
@@ -89,7 +91,8 @@ void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform);
 bool PlayModuleFile(ViewerPlatform& platform, const std::string& path, const char* otherwise);
 void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform);
 // A file dropped on the window: a .xm file replaces the music, any other the text, which
-// starts again below the text area as at creation. A file that cannot be used changes
+// starts again below the text area as at creation, scrolling (a pause ends) at the speed
+// chosen. A file that cannot be used changes
 // nothing and is reported on the standard error stream.
 void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path);
 // Timer, music, canvas and text file released; the event loop ends.

@@ -27,6 +27,7 @@ void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::stri
     MeasureViewerText(window);
     window.scrollStep = 1;
     window.textAreaPainted = false;
+    if (window.scrolling == 0) ToggleViewerPause(window, platform);
     platform.Invalidate();
 }
 

@@ -25,18 +25,6 @@ void ChangeSpeed(ViewerWindow& window, ViewerPlatform& platform, int32_t step, i
     RestartTimer(window, platform);
 }
 
-// Pausing sets the period to -1, taken by the timer as the longest possible period.
-void TogglePause(ViewerWindow& window, ViewerPlatform& platform) {
-    if (window.scrolling == 1) {
-        window.timerPeriod = window.timerPeriod - window.timerPeriod - 1;
-        window.scrolling = 0;
-    } else {
-        window.timerPeriod = window.timerPeriod + window.savedPeriod + 1;
-        window.scrolling = 1;
-    }
-    RestartTimer(window, platform);
-}
-
 int32_t TextAreaHeight(const ViewerWindow& window) {
     return window.textArea.bottom - window.textArea.top;
 }
@@ -70,6 +58,18 @@ bool MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virt
 
 }  // namespace
 
+// Pausing sets the period to -1, taken by the timer as the longest possible period.
+void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform) {
+    if (window.scrolling == 1) {
+        window.timerPeriod = window.timerPeriod - window.timerPeriod - 1;
+        window.scrolling = 0;
+    } else {
+        window.timerPeriod = window.timerPeriod + window.savedPeriod + 1;
+        window.scrolling = 1;
+    }
+    RestartTimer(window, platform);
+}
+
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
     switch (virtualKey) {
         case VirtualKeyF1:
@@ -85,7 +85,7 @@ void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t vi
             ChangeSpeed(window, platform, TimerPeriodStep, SlowestTimerPeriod);
             break;
         case VirtualKeyP:
-            TogglePause(window, platform);
+            ToggleViewerPause(window, platform);
             break;
         case VirtualKeyX:
         case VirtualKeyEscape:

@@ -120,6 +120,15 @@ TEST_F(ViewerOpeningTest, ADroppedTextReplacesTheTextAndStartsBelowTheArea) {
     EXPECT_EQ(platform.paintRequests, 1);
     EXPECT_TRUE(platform.errors.empty());
 
+    // A pause ends, at the speed chosen.
+    HandleViewerKey(window, platform, VirtualKeyP);
+    platform.calls.clear();
+    DropFileOnViewer(window, platform, "/drop/b.nfo");
+    EXPECT_EQ(platform.calls,
+              (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText", "SetTimer 10 20"}));
+    EXPECT_EQ(window.scrolling, 1);
+    EXPECT_EQ(window.timerPeriod, 20);
+
     // Painted in full at its new place, as at creation.
     PaintViewerWindow(window, objects, platform);
     ScrollViewerText(window, platform);
