@@ -11,6 +11,9 @@
 //   shift FILE FILE X0 Y0 X1 Y1 RRGGBB    rows the picture in the rectangle moved up from the
 //                                         first file to the second (the smallest shift at
 //                                         which the colour's pixels match exactly), or "none"
+//   bounds FILE X0 Y0 X1 Y1 RRGGBB        the smallest rectangle holding the colour's pixels
+//                                         there, as "X0 Y0 X1 Y1", or "none"
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +112,22 @@ long Shift(const Image& a, const Image& b, const Box& box, uint32_t colour) {
     return -1;
 }
 
+void PrintBounds(const Image& image, const Box& box, uint32_t colour) {
+    Box found{box.x1, box.y1, box.x0, box.y0};
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            if (image.at(x, y) != colour) continue;
+            found = {std::min(found.x0, x), std::min(found.y0, y), std::max(found.x1, x + 1),
+                     std::max(found.y1, y + 1)};
+        }
+    }
+    if (found.x0 >= found.x1) {
+        std::printf("none\n");
+    } else {
+        std::printf("%d %d %d %d\n", found.x0, found.y0, found.x1, found.y1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +163,10 @@ int main(int argc, char** argv) {
     }
     if (argc < 7) Fail("missing rectangle");
     const Box box = ReadBox(argv + 3, image);
+    if (command == "bounds" && argc == 8) {
+        PrintBounds(image, box, Colour(argv[7]));
+        return 0;
+    }
     long count = 0, run = 0, longest = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         run = 0;

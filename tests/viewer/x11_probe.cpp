@@ -3,13 +3,21 @@
 //   close WINDOW        asks the window to close, as a window manager's close button does
 //   properties WINDOW   prints the window's type and state atoms and its icon's size, one
 //                       per line ("type NAME", "state NAME", "icon WIDTHxHEIGHT")
+//   drop WINDOW PATH    drags the file PATH (absolute) onto the middle of the window and
+//                       drops it there, as a file manager does (the drag-and-drop protocol
+//                       of X, offering the file as a URI list); fails unless the window
+//                       takes the file and says it has finished with it
 // WINDOW is a decimal window id.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,12 +76,143 @@ int Properties(Display* display, Window window) {
     return 0;
 }
 
+// The drop's source: a window of the probe's own that owns the drag-and-drop selection and
+// hands the URI list to the target when asked.
+struct DropSource {
+    Display* display;
+    Window target;
+    Window source;
+    std::string uris;
+    Atom uriList;
+    Atom selection;
+    bool accepted = false;
+    bool finished = false;
+};
+
+Atom Intern(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+void SendToTarget(DropSource& drop, const char* message, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = drop.target;
+    event.xclient.message_type = Intern(drop.display, message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(drop.source);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(drop.display, drop.target, False, NoEventMask, &event);
+    XFlush(drop.display);
+}
+
+// "file:///..." with every byte but unreserved ones and '/' written as %XX, then CR LF.
+std::string FileUri(const char* path) {
+    std::string uri = "file://";
+    for (const char* at = path; *at != '\0'; ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (std::isalnum(byte) || std::strchr("/-._~", byte) != nullptr) {
+            uri += static_cast<char>(byte);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
+        }
+    }
+    return uri + "\r\n";
+}
+
+void AnswerSelectionRequest(DropSource& drop, const XSelectionRequestEvent& request) {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+    if (request.target == drop.uriList && request.property != None) {
+        XChangeProperty(drop.display, request.requestor, request.property, drop.uriList, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(drop.uris.data()),
+                        static_cast<int>(drop.uris.size()));
+        reply.xselection.property = request.property;
+    }
+    XSendEvent(drop.display, request.requestor, False, NoEventMask, &reply);
+    XFlush(drop.display);
+}
+
+// Handles the events that came in; true once the message named awaited arrived.
+bool HandleDropEvents(DropSource& drop, Atom awaited) {
+    bool arrived = false;
+    while (XPending(drop.display) > 0) {
+        XEvent event;
+        XNextEvent(drop.display, &event);
+        if (event.type == SelectionRequest) AnswerSelectionRequest(drop, event.xselectionrequest);
+        if (event.type != ClientMessage) continue;
+        if (event.xclient.message_type == Intern(drop.display, "XdndStatus")) {
+            drop.accepted = (event.xclient.data.l[1] & 1) != 0;
+        }
+        if (event.xclient.message_type == Intern(drop.display, "XdndFinished")) {
+            drop.finished = true;
+        }
+        arrived |= event.xclient.message_type == awaited;
+    }
+    return arrived;
+}
+
+// Waits up to ten seconds for the message named awaited, answering requests meanwhile.
+bool AwaitDropMessage(DropSource& drop, const char* awaited) {
+    const Atom atom = Intern(drop.display, awaited);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (HandleDropEvents(drop, atom)) return true;
+        pollfd connection{ConnectionNumber(drop.display), POLLIN, 0};
+        poll(&connection, 1, 50);
+    }
+    return false;
+}
+
+int Drop(Display* display, Window target, const char* path) {
+    constexpr long ProtocolVersion = 5;
+    DropSource drop{display,
+                    target,
+                    XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
+                    FileUri(path),
+                    Intern(display, "text/uri-list"),
+                    Intern(display, "XdndSelection")};
+    XSetSelectionOwner(display, drop.selection, drop.source, CurrentTime);
+    XWindowAttributes attributes{};
+    Window child = None;
+    int x = 0, y = 0;
+    XGetWindowAttributes(display, target, &attributes);
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), attributes.width / 2,
+                          attributes.height / 2, &x, &y, &child);
+    SendToTarget(drop, "XdndEnter", ProtocolVersion << 24, static_cast<long>(drop.uriList), 0, 0);
+    SendToTarget(drop, "XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
+                 static_cast<long>(Intern(display, "XdndActionCopy")));
+    if (!AwaitDropMessage(drop, "XdndStatus") || !drop.accepted) {
+        std::fprintf(stderr, "viewer_x11_probe: the window does not take the file\n");
+        return 1;
+    }
+    SendToTarget(drop, "XdndDrop", 0, CurrentTime, 0, 0);
+    if (!AwaitDropMessage(drop, "XdndFinished")) {
+        std::fprintf(stderr, "viewer_x11_probe: the window did not finish the drop\n");
+        return 1;
+    }
+    XDestroyWindow(display, drop.source);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 ||
-        (std::strcmp(argv[1], "close") != 0 && std::strcmp(argv[1], "properties") != 0)) {
-        std::fprintf(stderr, "usage: viewer_x11_probe (close | properties) WINDOW\n");
+    const bool dropping = argc == 4 && std::strcmp(argv[1], "drop") == 0;
+    if (!dropping && (argc != 3 || (std::strcmp(argv[1], "close") != 0 &&
+                                    std::strcmp(argv[1], "properties") != 0))) {
+        std::fprintf(stderr,
+                     "usage: viewer_x11_probe (close | properties) WINDOW\n"
+                     "       viewer_x11_probe drop WINDOW PATH\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -82,8 +221,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 10));
-    const int result =
-        std::strcmp(argv[1], "close") == 0 ? Close(display, window) : Properties(display, window);
+    int result = 0;
+    if (dropping) {
+        result = Drop(display, window, argv[3]);
+    } else if (std::strcmp(argv[1], "close") == 0) {
+        result = Close(display, window);
+    } else {
+        result = Properties(display, window);
+    }
     XCloseDisplay(display);
     return result;
 }
