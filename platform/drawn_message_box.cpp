@@ -34,7 +34,8 @@ BoxAction OnBoxWindowEvent(const SDL_WindowEvent& event) {
 // A click is a press and a release of the left button, both on OK.
 BoxAction OnBoxButton(BoxLoop& loop, const SDL_MouseButtonEvent& event) {
     if (event.button != SDL_BUTTON_LEFT) return BoxAction::None;
-    const bool onButton = InsideRect(loop.layout.button, event.x, event.y);
+    const int32_t scale = loop.host.scale;
+    const bool onButton = InsideRect(loop.layout.button, event.x / scale, event.y / scale);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         loop.buttonPressed = onButton;
         return BoxAction::None;
@@ -87,8 +88,10 @@ bool ShowDrawnMessageBox(WindowHost* owner, const HeaderFont& font, std::string_
     if (font.face == nullptr) return false;
     const DrawnBoxLayout layout = LayOutDrawnBox(font, lines);
     WindowHost box;
+    // As large as its owner, or by the display's density when it has none.
+    const int32_t scale = owner != nullptr && owner->window != nullptr ? owner->scale : 0;
     if (!OpenHostWindow(box, caption, layout.width, layout.height,
-                        {.alwaysOnTop = true, .centred = true})) {
+                        {.alwaysOnTop = true, .centred = true}, scale)) {
         return false;
     }
     if (owner != nullptr && owner->window != nullptr)
