@@ -32,19 +32,17 @@ cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || {
 rm -f "$prefix.log"
 
 echo "== exactly the expected files"
+# Manual pages are checked on their own below: any program's page may be installed.
 expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     share/applications/qor-nfo-viewer.desktop
     share/icons/hicolor/64x64/apps/qor-nfo-viewer.png
     share/icons/hicolor/128x128/apps/qor-nfo-viewer.png
     share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE)
-for page in "$source"/man/*.1; do expected+=("share/man/man1/$(basename "$page")"); done
-missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
-    sed 's|^\./||' | sort))
-unexpected=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f |
-    sed 's|^\./||' | sort))
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' | sort)
+missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
+unexpected=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
 [ -z "$missing" ] || fail "not installed: $missing"
 [ -z "$unexpected" ] || fail "installed but not expected: $unexpected"
-[ -e "$prefix/share/man/man1/qor-nfo-viewer.1" ] || fail "no manual page for the viewer"
 
 echo "== the programs run"
 for program in qor-nfo-viewer xmrender xmplay; do
@@ -86,14 +84,25 @@ convert "$icons/128x128/apps/qor-nfo-viewer.png" -sample 50% "$prefix/sampled.pn
 [ "$(compare -metric AE "$prefix/sampled.png" "$icons/64x64/apps/qor-nfo-viewer.png" null: 2>&1)" \
     != 0 ] || fail "the 128-pixel icon is the 64-pixel one enlarged"
 
-echo "== the manual pages, the sample and the licence"
+echo "== the manual pages: the viewer's and those of man/, each of an installed program"
+pages="$prefix/share/man/man1"
 for page in "$source"/man/*.1; do
-    cmp -s "$page" "$prefix/share/man/man1/$(basename "$page")" || fail "$page installed changed"
+    cmp -s "$page" "$pages/$(basename "$page")" ||
+        fail "$(basename "$page") is not installed as it is"
+done
+[ -e "$pages/qor-nfo-viewer.1" ] || fail "no manual page for the viewer"
+for page in "$pages"/*; do
+    name=$(basename "$page" .1)
+    [ "$page" = "$pages/$name.1" ] || fail "$(basename "$page") is no page of section 1"
+    [ -x "$prefix/bin/$name" ] || fail "$name.1 is the page of no installed program"
+    grep -qiE "^\.TH \"?$name\"? \"?1" "$page" || fail "$name.1 does not head itself as $name(1)"
     if command -v man >/dev/null; then
         warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+        [ -z "$warnings" ] || fail "$name.1: $warnings"
     fi
 done
+
+echo "== the sample and the licence"
 cmp -s "$source/examples/Qor.nFO" "$prefix/share/qor-nfo-viewer/Qor.nFO" ||
     fail "the installed sample is not examples/Qor.nFO"
 cmp -s "$source/LICENSE" "$prefix/share/doc/qor-nfo-viewer/LICENSE" ||
