@@ -43,7 +43,8 @@ void MixBlock(Side& side, const qor::FrameKernels& kernels, Pool pool) {
         const uint32_t chunk = left < qor::BlockFrames - done ? left : qor::BlockFrames - done;
         float* destination = side.block + 2 * done;
         if (pool == Pool::Sequencer)
-            qor::MixSequencerVoicesWith(kernels, side.state, destination, chunk);
+            qor::MixDrivenVoicesWith(kernels, side.state.voices, qor::DrivenVoices(side.state),
+                                     destination, chunk);
         else
             qor::MixVoicesWith(kernels, side.state.voices, destination, chunk);
         done += chunk;

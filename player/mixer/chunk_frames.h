@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "player/mixer/frame_kernels.h"
-#include "player/sequencer/channel_state.h"
+#include "player/mixer/voice.h"
 
 namespace qor {
 

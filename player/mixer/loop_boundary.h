@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "player/sequencer/channel_state.h"
+#include "player/mixer/voice.h"
 
 namespace qor {
 

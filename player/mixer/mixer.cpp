@@ -75,20 +75,17 @@ void MixVoices(Voice* pool, float* destination, uint32_t frameCount) {
     MixVoicesWith(SelectedKernels(), pool, destination, frameCount);
 }
 
-void MixSequencerVoicesWith(const FrameKernels& kernels, SequencerState& state, float* destination,
-                            uint32_t frameCount) {
-    bool driven[VoiceCount] = {};
-    for (const Channel& channel : state.channels)
-        if (channel.voice != nullptr) driven[channel.voice - state.voices] = true;
+void MixDrivenVoicesWith(const FrameKernels& kernels, Voice* pool, const VoiceSet& driven,
+                         float* destination, uint32_t frameCount) {
     for (int slot = 0; slot < VoiceCount; ++slot) {
-        Voice& voice = state.voices[slot];
-        if (!driven[slot] && IsSilent(voice)) continue;
+        Voice& voice = pool[slot];
+        if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) continue;
         MixVoice(voice, kernels, destination, frameCount);
     }
 }
 
-void MixSequencerVoices(SequencerState& state, float* destination, uint32_t frameCount) {
-    MixSequencerVoicesWith(SelectedKernels(), state, destination, frameCount);
+void MixDrivenVoices(Voice* pool, const VoiceSet& driven, float* destination, uint32_t frameCount) {
+    MixDrivenVoicesWith(SelectedKernels(), pool, driven, destination, frameCount);
 }
 
 }  // namespace qor

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "player/mixer/frame_kernels.h"
-#include "player/sequencer/channel_state.h"
+#include "player/mixer/voice.h"
 
 namespace qor {
 
@@ -15,13 +15,13 @@ void MixVoices(Voice* pool, float* destination, uint32_t frameCount);
 void MixVoicesWith(const FrameKernels& kernels, Voice* pool, float* destination,
                    uint32_t frameCount);
 
-// Mixes the sequencer's voice pool as MixVoices does, except for a voice that no channel
-// drives any more and whose ramp to weight 0 has ended (a voice left behind by a slot
-// swap). Mixing it would add exactly nothing, and nothing reads it again until the next
-// swap into its slot overwrites it whole, so it is left as it stands: it neither moves on
-// nor ends. A voice that a channel still drives moves on at any weight.
-void MixSequencerVoices(SequencerState& state, float* destination, uint32_t frameCount);
-void MixSequencerVoicesWith(const FrameKernels& kernels, SequencerState& state, float* destination,
-                            uint32_t frameCount);
+// Mixes the pool as MixVoices does, except for a voice outside driven whose ramp to weight 0
+// has ended (a voice the sequencer left behind by a slot swap). Mixing it would add exactly
+// nothing, and nothing reads it again until the next swap into its slot overwrites it
+// whole, so it is left as it stands: it neither moves on nor ends. A driven voice moves on
+// at any weight.
+void MixDrivenVoices(Voice* pool, const VoiceSet& driven, float* destination, uint32_t frameCount);
+void MixDrivenVoicesWith(const FrameKernels& kernels, Voice* pool, const VoiceSet& driven,
+                         float* destination, uint32_t frameCount);
 
 }  // namespace qor

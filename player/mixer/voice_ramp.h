@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "player/sequencer/channel_state.h"
+#include "player/mixer/voice.h"
 
 namespace qor {
 

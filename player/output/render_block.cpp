@@ -30,7 +30,8 @@ void MixBlock(Player& player, float* block) {
             left = std::max<uint32_t>(module.samplesPerTick, 1);
         }
         const uint32_t chunk = std::min<uint32_t>(left, BlockFrames - done);
-        MixSequencerVoices(player.sequencer, block + 2 * done, chunk);
+        MixDrivenVoices(player.sequencer.voices, DrivenVoices(player.sequencer), block + 2 * done,
+                        chunk);
         done += chunk;
         left -= chunk;
     }

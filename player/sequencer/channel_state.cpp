@@ -4,6 +4,14 @@
 
 namespace qor {
 
+VoiceSet DrivenVoices(const SequencerState& state) {
+    VoiceSet driven;
+    for (const Channel& channel : state.channels)
+        if (channel.voice != nullptr)
+            driven[static_cast<size_t>(channel.voice - state.voices)] = true;
+    return driven;
+}
+
 int ProcessedChannelCount(const Module& module) {
     return std::clamp<int>(module.channelCount, 0, ChannelLimit);
 }

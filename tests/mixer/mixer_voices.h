@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "player/module/module.h"
-#include "player/sequencer/channel_state.h"
+#include "player/mixer/voice.h"
 
 namespace qor {
 

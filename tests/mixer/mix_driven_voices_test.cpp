@@ -1,0 +1,70 @@
+// Mixing the voices with those the sequencer drives: a voice left behind by a slot swap stops
+// costing time once its ramp to 0 has ended; every other voice is mixed as by MixVoices.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/mixer/mixer.h"
+#include "tests/mixer/mixer_voices.h"
+
+namespace qor {
+namespace {
+
+struct SwapScene {
+    OwnedSample owned = MakeSample(std::vector<int16_t>(64, 900), LoopForward, 0, 64);
+    std::vector<Voice> voices = std::vector<Voice>(VoiceCount);
+    VoiceSet driven;
+
+    // Slot 35 is driven; slot 3 holds the note its channel left behind.
+    SwapScene(int32_t leftBehindCurrent, int32_t drivenWeight) {
+        for (int i = 0; i < VoiceCount; ++i) {
+            voices[i].slot = i;
+            voices[i].stepInteger = 1;
+        }
+        Voice leftBehind = SteadyVoice(owned.sample, Frames(5), OneStep, 0, 0);
+        leftBehind.currentLeft = leftBehindCurrent;
+        leftBehind.currentRight = leftBehindCurrent;
+        leftBehind.slot = 3;
+        voices[3] = leftBehind;
+        Voice playing = SteadyVoice(owned.sample, Frames(9), OneStep, drivenWeight, drivenWeight);
+        playing.slot = 35;
+        voices[35] = playing;
+        driven[35] = true;
+    }
+};
+
+TEST(MixDrivenVoices, AVoiceLeftBehindStaysWhereItIsOnceItsRampEnded) {
+    SwapScene scene(0, 0);
+    std::vector<float> out(2 * 100, 0.0f);
+    MixDrivenVoices(scene.voices.data(), scene.driven, out.data(), 100);
+    EXPECT_EQ(PositionOf(scene.voices[3]), Frames(5));
+    // The driven voice moves on at weight 0.
+    EXPECT_EQ(PositionOf(scene.voices[35]), Frames(9 + 100 - 64));
+    for (float value : out) EXPECT_EQ(value, 0.0f);
+}
+
+TEST(MixDrivenVoices, AVoiceLeftBehindStillRampingDownIsMixed) {
+    SwapScene scene(40, 0);
+    std::vector<float> out(2 * 100, 0.0f);
+    MixDrivenVoices(scene.voices.data(), scene.driven, out.data(), 100);
+    EXPECT_EQ(PositionOf(scene.voices[3]), Frames(5 + 100 - 64));
+    EXPECT_EQ(scene.voices[3].rampFramesLeft, 28);
+    EXPECT_EQ(out[0], Added(0.0f, 900 * Gain(40)));
+}
+
+TEST(MixDrivenVoices, TheOutputIsThatOfMixingEveryVoice) {
+    for (int32_t current : {0, 40}) {
+        SwapScene skipping(current, 77);
+        SwapScene everything(current, 77);
+        std::vector<float> expected(2 * 300, 0.0f), actual(2 * 300, 0.0f);
+        for (int call = 0; call < 3; ++call) {
+            MixVoices(everything.voices.data(), expected.data() + 200 * call, 100);
+            MixDrivenVoices(skipping.voices.data(), skipping.driven, actual.data() + 200 * call,
+                            100);
+        }
+        EXPECT_EQ(actual, expected) << current;
+    }
+}
+
+}  // namespace
+}  // namespace qor
