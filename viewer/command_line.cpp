@@ -114,7 +114,12 @@ std::string UsageText() {
            "  --mute           start with the music muted (M mutes and unmutes)\n"
            "  --scale N        draw everything N times larger, N from 1 to 4\n"
            "  -h, --help       show this help and exit\n"
-           "  --version        show the version and exit\n";
+           "  --version        show the version and exit\n"
+           "\n"
+           "Keys: F1 about, + faster, - slower, P pause, M music off and on, X or Esc exit;\n"
+           "Up and Down a line, PgUp and PgDn a page, Home and End the start and the end,\n"
+           "the wheel three lines. A text file dropped on the window is shown, a .xm file\n"
+           "dropped is played.\n";
 }
 
 std::string VersionText() {
