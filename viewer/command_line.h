@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window_scale.h"
+
 namespace qor {
 
-constexpr int32_t SmallestScale = 1;
-constexpr int32_t LargestScale = 4;
+// The scales the window can be drawn at.
+constexpr int32_t SmallestScale = SmallestWindowScale;
+constexpr int32_t LargestScale = LargestWindowScale;
 
 // What the viewer is asked to show and play. Without any option or FILE every field keeps
 // its default and the program runs as it always has.
