@@ -9,6 +9,7 @@
 #include "player/module/source_reader.h"
 #include "player/output/audio_device.h"
 #include "player/sequencer/channel_state.h"
+#include "player/sequencer/song_end.h"
 
 namespace qor {
 
@@ -32,6 +33,9 @@ struct Player {
     std::atomic<int32_t> stopRequest{0};
     ActiveReader reader{};
     SequencerState sequencer{};
+    // Watches every tick rendered for the end of a pass of the song; not owning, null for
+    // none. Set before rendering starts.
+    SongEndDetector* songEnd = nullptr;
     // Order position and row heard at the first frame of each ring block, packed by
     // PackPlayPosition; written by whoever renders the block, read by status displays.
     std::atomic<uint32_t> blockStartPositions[RingBlocks]{};

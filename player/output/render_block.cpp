@@ -19,15 +19,15 @@ namespace {
 
 // Mixes the block's frames; a tick that runs out is followed by the next one, whose length
 // is read after AdvanceTick has processed it, so that a tempo change lasts from its own tick.
+// Every tick started is shown to the song-end detector when there is one.
 void MixBlock(Player& player, float* block) {
     Module& module = *player.renderModule;
     uint32_t left = module.tickSamplesLeft;
     uint32_t done = 0;
     while (done < BlockFrames) {
         if (left == 0) {
-            AdvanceTick(module, player.sequencer);
-            // A tick lasts at least one frame, or the block would never fill.
-            left = std::max<uint32_t>(module.samplesPerTick, 1);
+            left = StartTick(module, player.sequencer);
+            if (player.songEnd != nullptr) player.songEnd->OnTick(module, left);
         }
         const uint32_t chunk = std::min<uint32_t>(left, BlockFrames - done);
         MixDrivenVoices(player.sequencer.voices, DrivenVoices(player.sequencer), block + 2 * done,

@@ -58,6 +58,7 @@ void ResetPlaybackState(Module& module, SequencerState& state) {
     for (int i = 0; i < channels; ++i) state.channels[i].voice = &state.voices[i];
     module.speed = module.defaultTempo;
     module.globalVolume = 64;
+    module.globalVolumeSlideMemory = 0;
     SetTempo(module, static_cast<uint32_t>(module.defaultBpm));
 }
 

@@ -170,7 +170,7 @@ void ResetChannelNote(Channel& channel, const Sample& sample);
 
 // The state of a playback start: voices zeroed with slot = index and a step of 1.0,
 // channels zeroed, channel i on voice i, play position at order 0 row 0, speed and tempo
-// from the module's defaults, global volume 64.
+// from the module's defaults, global volume 64 and no global volume slide remembered.
 void ResetPlaybackState(Module& module, SequencerState& state);
 
 }  // namespace qor

@@ -2,6 +2,8 @@
 // per-tick effects; a row lasts speed + patternDelayTicks ticks.
 #include "player/sequencer/tick_driver.h"
 
+#include <algorithm>
+
 #include "player/sequencer/pattern_rows.h"
 
 namespace qor {
@@ -42,6 +44,11 @@ void AdvanceTick(Module& module, SequencerState& state) {
         module.tick = 0;
         module.patternDelayTicks = 0;
     }
+}
+
+uint32_t StartTick(Module& module, SequencerState& state) {
+    AdvanceTick(module, state);
+    return std::max<uint32_t>(module.samplesPerTick, 1);
 }
 
 }  // namespace qor

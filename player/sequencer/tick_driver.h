@@ -9,6 +9,11 @@ namespace qor {
 
 void AdvanceTick(Module& module, SequencerState& state);
 
+// Starts the next tick: AdvanceTick, and the tick's length in output frames, at least 1 (a
+// tick of no frames would never let the output move on). The length is read once the tick
+// has been processed, so a tempo change lasts from the tick that sets it.
+uint32_t StartTick(Module& module, SequencerState& state);
+
 // Tick 0: applies every cell of the current row to its channel.
 void ProcessRow(Module& module, SequencerState& state);
 

@@ -1,0 +1,89 @@
+// Where one pass of a song ends, found by watching the sequencer from outside: the
+// detector only reads the module's playback position, so it never changes what is played.
+//
+// One pass ends at the first row start whose (order, row) was already played in this pass,
+// and at the row start the song reaches by running out of order entries (its restart). The
+// repeats of a pattern loop (E6y) do not end it: a loop's jump back forgets the rows it
+// repeats. A pattern delay (EEy) holds a row without starting it again, so it does not end a
+// pass either. Each pass's length is the sum of the lengths, in output frames, of its ticks.
+//
+// Use:
+//   SongEndDetector detector;               // a record of about 8 KB, no allocation
+//   ResetPlaybackState(module, state);      // the start of play
+//   detector.Reset(module, passes);         // passes: how many passes to wait for (1..)
+//   then after every tick started (StartTick, or AdvanceTick with the tick's length):
+//   detector.OnTick(module, tickFrames);
+//   detector.Done()       true once `passes` passes have ended;
+//   detector.DoneFrame()  then the frame, counted from the start of play, at which the last
+//                         of them ended: the length in frames of those passes (of one pass
+//                         for passes = 1). The frames from DoneFrame() on belong to the next
+//                         pass and are not part of the song's length.
+// A player fills this in while it renders by pointing Player::songEnd at a detector;
+// RenderBlock then calls OnTick for every tick it starts. Done(), DoneFrame() and
+// PassesEnded() may be read from another thread than the one that renders (they are
+// published with release order once a pass ends); the rest belongs to the rendering thread.
+// MeasurePasses runs the sequencer alone to find the length before rendering.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "player/module/module.h"
+#include "player/sequencer/channel_state.h"
+
+namespace qor {
+
+class SongEndDetector {
+public:
+    // The start of play: nothing played yet, the next tick starts a row if the module's
+    // tick counter is 0. `passes` (at least 1) is the number of passes Done waits for.
+    void Reset(const Module& module, uint32_t passes = 1);
+
+    // After a tick has started (AdvanceTick has run), with that tick's length in frames.
+    void OnTick(const Module& module, uint32_t tickFrames) {
+        if (rowStartNext_) OnRowStart(module);
+        framesSeen_ += tickFrames;
+        rowStartNext_ = module.tick == 0;
+    }
+
+    bool Done() const { return passesEnded_.load(std::memory_order_acquire) >= passesWanted_; }
+    uint64_t DoneFrame() const { return doneFrame_.load(std::memory_order_relaxed); }
+    uint32_t PassesEnded() const { return passesEnded_.load(std::memory_order_acquire); }
+    // The frames of every tick seen so far.
+    uint64_t FramesSeen() const { return framesSeen_; }
+
+private:
+    // How play leaves the row just read.
+    enum class Leave : uint8_t { Onward, Loop, RunOut };
+
+    static constexpr int RowLimit = 256;
+    static constexpr int WordBits = 64;
+
+    void OnRowStart(const Module& module);
+    void EndPass();
+    bool Played(int order, int row) const;
+    void Mark(int order, int row);
+    void Forget(int order, int firstRow, int lastRow);
+    Leave HowRowIsLeft(const Module& module) const;
+
+    std::array<uint64_t, OrderTableSize * RowLimit / WordBits> played_{};
+    uint64_t framesSeen_ = 0;
+    uint64_t rowsInPass_ = 0;
+    uint64_t rowsAllowed_ = 0;  // a bound for songs whose loops would never let a pass end
+    int32_t lastOrder_ = -1;
+    int32_t lastRow_ = -1;
+    Leave leave_ = Leave::Onward;
+    bool rowStartNext_ = true;
+    uint32_t passesWanted_ = 1;
+    std::atomic<uint32_t> passesEnded_{0};
+    std::atomic<uint64_t> doneFrame_{0};
+};
+
+// Plays the module with the sequencer alone (no mixing) from the start of play until
+// `passes` passes have ended and gives their length in frames. Uses `state` and the
+// module's playback fields (left wherever play stopped); the samples' tuning, which the
+// finetune command may change while playing, is put back as it was.
+uint64_t MeasurePasses(Module& module, SequencerState& state, uint32_t passes = 1);
+
+}  // namespace qor
