@@ -5,23 +5,10 @@
 
 #include "player/module/module.h"
 #include "player/sequencer/channel_state.h"
+#include "player/sequencer/effect_codes.h"
 #include "player/sequencer/instrument_lookup.h"
 
 namespace qor {
-
-// Effect numbers as the cells store them: 0..9 for effects 0 to 9, 10..35 for A to Z.
-constexpr int EffectCount = 36;
-
-constexpr uint8_t HighNibble(uint8_t value) {
-    return value >> 4;
-}
-constexpr uint8_t LowNibble(uint8_t value) {
-    return value & 0x0F;
-}
-
-constexpr int ExtendedEffectNumber = 14;
-constexpr int KeyOffEffectNumber = 20;
-constexpr uint8_t NoteDelayCommand = 0xD;
 
 // A note 1..96 (or a stored value above the key-off note's, which plays the silent
 // placeholder); neither "no note" nor the key-off note.
@@ -31,8 +18,7 @@ constexpr bool HasNote(const Cell& cell) {
 
 // EDy with y > 0: the cell waits for tick y.
 constexpr bool IsDelayedCell(const Cell& cell) {
-    return cell.effect == ExtendedEffectNumber && HighNibble(cell.parameter) == NoteDelayCommand &&
-           LowNibble(cell.parameter) != 0;
+    return IsExtendedEffect(cell, ExtendedEffect::NoteDelay) && LowNibble(cell.parameter) != 0;
 }
 
 // A parameter memory takes a value only when it is not 0.

@@ -12,21 +12,13 @@ namespace qor {
 
 namespace {
 
-constexpr int TonePortamentoEffect = 3;
-constexpr int TonePortamentoVolumeSlideEffect = 5;
-constexpr int TremoloEffect = 7;
-constexpr uint8_t SetFinetuneCommand = 0x5;
 constexpr uint8_t VolumeColumnTonePortamento = 0xF;
-
-bool IsExtendedCommand(const Cell& cell, uint8_t x) {
-    return cell.effect == ExtendedEffectNumber && HighNibble(cell.parameter) == x;
-}
 
 // The cell as the row's first tick plays it: K00 is a key-off note whatever note is stored,
 // and a delayed cell keeps its note, instrument and volume byte for its own tick.
 Cell FirstTickCell(const Cell& stored) {
     Cell cell = stored;
-    if (cell.effect == KeyOffEffectNumber && cell.parameter == 0) cell.note = NoteKeyOff;
+    if (IsEffect(cell, Effect::KeyOff) && cell.parameter == 0) cell.note = NoteKeyOff;
     if (IsDelayedCell(cell)) {
         cell.note = 0;
         cell.instrument = 0;
@@ -37,7 +29,8 @@ Cell FirstTickCell(const Cell& stored) {
 
 // The note's finetune: an E5y beside the note gives (y x 16) - 128, otherwise the sample's.
 int32_t NoteFinetune(const Cell& cell, const Sample& sample) {
-    if (IsExtendedCommand(cell, SetFinetuneCommand)) return LowNibble(cell.parameter) * 16 - 128;
+    if (IsExtendedEffect(cell, ExtendedEffect::SetFinetune))
+        return LowNibble(cell.parameter) * 16 - 128;
     return sample.finetune;
 }
 
@@ -55,11 +48,12 @@ void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Mo
 // A 0xFy volume byte slides like 3xx, except beside a note delay (ED0 included), which plays
 // the cell's note as it comes.
 bool IsTonePortamentoRow(const Cell& cell) {
-    if (cell.effect == TonePortamentoEffect || cell.effect == TonePortamentoVolumeSlideEffect) {
+    if (IsEffect(cell, Effect::TonePortamento) ||
+        IsEffect(cell, Effect::TonePortamentoVolumeSlide)) {
         return true;
     }
     return HighNibble(cell.volume) == VolumeColumnTonePortamento &&
-           !IsExtendedCommand(cell, NoteDelayCommand);
+           !IsExtendedEffect(cell, ExtendedEffect::NoteDelay);
 }
 
 // The note and instrument the channel plays from this row on, and their sample. A tone
@@ -83,7 +77,7 @@ void StartRow(RowChannel& row) {
     Channel& channel = row.channel;
     const Cell& cell = row.cell;
     // The last tremolo offset stays in the volume when the tremolo ends.
-    if (channel.lastEffect == TremoloEffect && cell.effect != TremoloEffect) {
+    if (IsEffect(channel.lastEffect, Effect::Tremolo) && !IsEffect(cell, Effect::Tremolo)) {
         channel.volume += channel.volumeDelta;
     }
     channel.lastEffect = cell.effect;

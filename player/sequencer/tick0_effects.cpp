@@ -2,6 +2,7 @@
 #include "player/sequencer/tick0_effects.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "player/sequencer/effect_helpers.h"
 
@@ -147,12 +148,12 @@ void Tremor(RowChannel& row) {
 void ExtraFinePortamento(RowChannel& row) {
     Channel& channel = row.channel;
     const uint8_t value = LowNibble(row.cell.parameter);
-    switch (HighNibble(row.cell.parameter)) {
-        case 1:
+    switch (static_cast<ExtraFineDirection>(HighNibble(row.cell.parameter))) {
+        case ExtraFineDirection::Up:
             RememberNonZero(channel.extraFineUpMemory, value);
             channel.period = UnboundedSlide(channel.period, -channel.extraFineUpMemory);
             break;
-        case 2:
+        case ExtraFineDirection::Down:
             RememberNonZero(channel.extraFineDownMemory, value);
             channel.period = UnboundedSlide(channel.period, channel.extraFineDownMemory);
             break;
@@ -163,7 +164,7 @@ void ExtraFinePortamento(RowChannel& row) {
 
 // Index: the effect number. K00 is read as a key-off note; Kxx with xx > 0 releases the key
 // on tick xx.
-constexpr RowEffect RowEffects[EffectCount] = {
+constexpr RowEffect RowEffects[] = {
     NoEffect,                   // 0 arpeggio
     PortamentoUp,               // 1
     PortamentoDown,             // 2
@@ -202,10 +203,13 @@ constexpr RowEffect RowEffects[EffectCount] = {
     NoEffect,                   // Z
 };
 
+static_assert(std::size(RowEffects) == EffectCount);
+
 }  // namespace
 
 void ApplyRowEffect(RowChannel& row) {
-    if (row.cell.effect < EffectCount) RowEffects[row.cell.effect](row);
+    if (row.cell.effect >= EffectCount) return;
+    RowEffects[TableIndex(static_cast<Effect>(row.cell.effect))](row);
 }
 
 }  // namespace qor

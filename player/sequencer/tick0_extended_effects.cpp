@@ -1,5 +1,6 @@
 // The Exy sub-effects on a row's first tick, one handler per x.
 #include <algorithm>
+#include <iterator>
 
 #include "player/sequencer/tick0_effects.h"
 
@@ -7,7 +8,7 @@ namespace qor {
 
 namespace {
 
-using ExtendedEffect = void (*)(RowChannel&, uint8_t y);
+using RowExtendedEffect = void (*)(RowChannel&, uint8_t y);
 
 void Nothing(RowChannel&, uint8_t) {}
 
@@ -84,7 +85,7 @@ void PatternDelay(RowChannel& row, uint8_t y) {
 
 // Index: x. E3y (glissando) is not played; EDy has emptied the row's cell and plays it on
 // tick y.
-constexpr ExtendedEffect ExtendedEffects[16] = {
+constexpr RowExtendedEffect RowExtendedEffects[] = {
     Nothing,             // E0
     FinePortamentoUp,    // E1
     FinePortamentoDown,  // E2
@@ -103,10 +104,13 @@ constexpr ExtendedEffect ExtendedEffects[16] = {
     Nothing,             // EF
 };
 
+static_assert(std::size(RowExtendedEffects) == ExtendedEffectCount);
+
 }  // namespace
 
 void ApplyRowExtendedEffect(RowChannel& row) {
-    ExtendedEffects[HighNibble(row.cell.parameter)](row, LowNibble(row.cell.parameter));
+    const size_t index = TableIndex(ExtendedEffectOf(row.cell.parameter));
+    RowExtendedEffects[index](row, LowNibble(row.cell.parameter));
 }
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 #include "player/sequencer/tick_effects.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "player/sequencer/effect_helpers.h"
 #include "player/sequencer/envelopes.h"
@@ -117,7 +118,7 @@ void Tremor(TickChannel& tick) {
 }
 
 // Index: the effect number.
-constexpr TickEffect TickEffects[EffectCount] = {
+constexpr TickEffect TickEffects[] = {
     Arpeggio,                   // 0
     PortamentoUp,               // 1
     PortamentoDown,             // 2
@@ -156,16 +157,19 @@ constexpr TickEffect TickEffects[EffectCount] = {
     NoEffect,                   // Z
 };
 
+static_assert(std::size(TickEffects) == EffectCount);
+
 }  // namespace
 
 void ApplyTickKeyOff(TickChannel& tick) {
     const uint8_t releaseTick = tick.cell.parameter;
-    if (tick.cell.effect != KeyOffEffectNumber || releaseTick == 0) return;
+    if (!IsEffect(tick.cell, Effect::KeyOff) || releaseTick == 0) return;
     if (tick.module.tick == releaseTick) KeyOff(tick.channel, *tick.selection.instrument);
 }
 
 void ApplyTickEffect(TickChannel& tick) {
-    if (tick.cell.effect < EffectCount) TickEffects[tick.cell.effect](tick);
+    if (tick.cell.effect >= EffectCount) return;
+    TickEffects[TableIndex(static_cast<Effect>(tick.cell.effect))](tick);
 }
 
 }  // namespace qor

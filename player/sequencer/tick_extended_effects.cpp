@@ -9,7 +9,7 @@ namespace qor {
 
 namespace {
 
-using ExtendedEffect = void (*)(TickChannel&, uint8_t y);
+using TickExtendedEffect = void (*)(TickChannel&, uint8_t y);
 
 void Nothing(TickChannel&, uint8_t) {}
 
@@ -82,7 +82,7 @@ void NoteDelay(TickChannel& tick, uint8_t y) {
 }
 
 // Index: x.
-constexpr ExtendedEffect ExtendedEffects[16] = {
+constexpr TickExtendedEffect TickExtendedEffects[] = {
     Nothing,    // E0
     Nothing,    // E1 fine portamento up
     Nothing,    // E2 fine portamento down
@@ -101,10 +101,13 @@ constexpr ExtendedEffect ExtendedEffects[16] = {
     Nothing,    // EF
 };
 
+static_assert(std::size(TickExtendedEffects) == ExtendedEffectCount);
+
 }  // namespace
 
 void ApplyTickExtendedEffect(TickChannel& tick) {
-    ExtendedEffects[HighNibble(tick.cell.parameter)](tick, LowNibble(tick.cell.parameter));
+    const size_t index = TableIndex(ExtendedEffectOf(tick.cell.parameter));
+    TickExtendedEffects[index](tick, LowNibble(tick.cell.parameter));
 }
 
 }  // namespace qor
