@@ -1,8 +1,11 @@
 // The process-wide player behind PlayModule, streaming to the default SDL audio device.
 #include "player/player.h"
 
+#include <utility>
+
 #include "platform/sdl_audio_device.h"
 #include "player/output/play_control.h"
+#include "player/play_list.h"
 #include "player/play_status.h"
 
 namespace qor {
@@ -35,6 +38,22 @@ std::string AudioDeviceFailure() {
 
 bool QueryHeardStatus(PlayedBytes& played, HeardStatus& status) {
     return QueryHeardStatus(ProcessPlayer(), played, status);
+}
+
+SongStart StartSongs(SongRequest song, uint64_t startBlock, SongRequest next) {
+    return StartSongs(ProcessPlayer(), std::move(song), startBlock, std::move(next));
+}
+
+bool QueueSong(SongRequest next) {
+    return QueueSong(ProcessPlayer(), std::move(next));
+}
+
+bool SongQueued() {
+    return SongQueued(ProcessPlayer());
+}
+
+bool CollectSongChange() {
+    return CollectSongChange(ProcessPlayer());
 }
 
 }  // namespace qor

@@ -1,5 +1,5 @@
 // What a listener hears now: the device's play position mapped back to the ring block it
-// is in, and the song position noted when that block was rendered.
+// is in, and what was noted of the song when that block was rendered.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,14 @@ namespace qor {
 struct HeardStatus {
     uint64_t bytesPlayed;   // since playback began
     PlayPosition position;  // at the start of the block being played
+    // A list's song heard (the tag its start or queueing gave; NoSongTag once the last has
+    // ended) and the frames of it heard so far, exact to the frame; 0 for PlayModule's play.
+    uint32_t tag;
+    uint64_t songFrame;
+    uint32_t passesEnded;  // passes of the song ended, at the block's start
+    int32_t speed;         // ticks per row, at the block's start
+    int32_t bpm;
+    int32_t voices;  // voices sounding, at the block's start
 };
 
 // False when the player has nothing playing. played carries the caller's extension of the

@@ -100,18 +100,34 @@ uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint3
 }
 
 uint32_t FreeModule(Player& player) {
-    // Released only once the output is closed: the streaming thread renders it until then.
+    // Released only once the output is closed: the streaming thread renders them until then.
     const ModulePtr module = std::move(player.currentModule);
     if (module == nullptr) return 0;
+    const ModulePtr queued = std::move(player.songs.queuedOwner);
     CloseOutput(player);
+    ClearSongs(player);
     return 1;
 }
 
-void CloseOutput(Player& player) {
+void ClearSongs(Player& player) {
+    SongSequence& songs = player.songs;
+    songs.active = false;
+    songs.over = false;
+    songs.queued.store(nullptr);
+    songs.finished.store(nullptr);
+    songs.queuedOwner.reset();
+    player.songEnd = nullptr;
+}
+
+void EndStreamThread(Player& player) {
     player.stopRequest.fetch_add(1);
     do {
         std::this_thread::sleep_for(StopPollInterval);
     } while (player.aliveCount.load() != 0);
+}
+
+void CloseOutput(Player& player) {
+    EndStreamThread(player);
     player.writeBlock = 0;
     if (player.deviceOpen) {
         player.outputDevice->Stop();

@@ -19,6 +19,14 @@ uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint3
 // Stops the output and releases the current module: 1 when there was one, else 0.
 uint32_t FreeModule(Player& player);
 
+// Ends the streaming thread (requests the stop, returns once it has ended; at least one
+// poll).
+void EndStreamThread(Player& player);
+
+// Forgets a list's songs (see song_list.h): no song queued or finished, no song-end watch.
+// Releases the queued song, so only once nothing renders.
+void ClearSongs(Player& player);
+
 // Ends the streaming thread, then stops and closes the device and frees the ring and the
 // mix area. Returns only once the thread has ended.
 void CloseOutput(Player& player);

@@ -8,17 +8,26 @@
 #include "player/module/module.h"
 #include "player/module/source_reader.h"
 #include "player/output/audio_device.h"
+#include "player/output/ring_format.h"
+#include "player/output/song_sequence.h"
 #include "player/sequencer/channel_state.h"
 #include "player/sequencer/song_end.h"
 
 namespace qor {
 
-constexpr int RingBlocks = 100;
-constexpr int BlockFrames = 884;
-constexpr int RingFrames = RingBlocks * BlockFrames;
-constexpr uint32_t RingBytes = RingFrames * 4;
-constexpr int BlockFloats = BlockFrames * 2;
-constexpr uint32_t BlockBytes = BlockFrames * 4;
+// What a status display needs to know of a ring block besides its position, noted when the
+// block is rendered: the song (by the tag its starter gave), how far into it, tempo, voices.
+struct BlockNote {
+    std::atomic<uint32_t> tag{0};
+    std::atomic<uint64_t> songFrame{0};  // frames of the song before the block's first one
+    std::atomic<uint32_t> passesEnded{0};
+    std::atomic<uint32_t> speed{0};
+    std::atomic<uint32_t> bpm{0};
+    std::atomic<uint32_t> voices{0};  // voices sounding at the block's start
+    // The frame of the block at which the song tagged nextTag starts; BlockFrames for none.
+    std::atomic<uint32_t> switchFrame{0};
+    std::atomic<uint32_t> nextTag{0};
+};
 
 struct Player {
     AudioDevice* outputDevice = nullptr;  // the device this player streams to
@@ -39,6 +48,9 @@ struct Player {
     // Order position and row heard at the first frame of each ring block, packed by
     // PackPlayPosition; written by whoever renders the block, read by status displays.
     std::atomic<uint32_t> blockStartPositions[RingBlocks]{};
+    BlockNote blockNotes[RingBlocks]{};
+    // A list's songs; songEnd points at its detector while it is active.
+    SongSequence songs{};
 };
 
 }  // namespace qor

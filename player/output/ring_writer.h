@@ -21,8 +21,19 @@ PlayPosition UnpackPlayPosition(uint32_t packed);
 // begins the row a pending jump or the normal advance leads to.
 PlayPosition NextFramePosition(const Module& module);
 
-// Notes the position at which block writeBlock starts, then renders it with RenderBlock.
+// Notes the position at which block writeBlock starts and the block's note, then renders it
+// with RenderBlock, or from a list's songs while they play (RenderListBlock).
 void RenderRingBlock(Player& player);
+
+// Frames per tick times beats per minute: a tick lasts BpmTicks / bpm frames.
+constexpr uint32_t BpmTicks = 110250;
+
+// The voices of the pool that are sounding (that have a sample).
+int SoundingVoices(const SequencerState& state);
+
+// Fills block writeBlock's note: the song and where in it the block starts as given, the
+// rest from the state the block's rendering starts in.
+void NoteBlockStart(Player& player, uint32_t tag, uint64_t songFrame, uint32_t passesEnded);
 
 // The position noted for a ring block (0..99) when it was last rendered.
 PlayPosition BlockStartPosition(const Player& player, int block);

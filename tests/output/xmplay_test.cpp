@@ -1,5 +1,6 @@
-// The xmplay tool as a user runs it: refusals with one line, playing without a terminal
-// until a stop signal, and what it plays, captured by SDL's disk driver.
+// The xmplay tool as a user runs it without a terminal: its command line, refusals with one
+// line, a list of songs played one pass each with no gap, and playing until a stop signal;
+// what it plays captured by SDL's disk driver.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,16 +8,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "player/sequencer/song_end.h"
 #include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
+#include "tests/support/module_fixture.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
 
 extern char** environ;
@@ -91,6 +98,10 @@ private:
     pid_t pid_ = -1;
 };
 
+std::string Lines(const std::string& text) {
+    return std::to_string(std::count(text.begin(), text.end(), '\n')) + " lines";
+}
+
 TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
     const std::string song = UniqueTempPath("song.xm");
     WriteTempFile(song, WriteXm(ToneSong()));
@@ -107,9 +118,22 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
     const Case cases[] = {
         {"missing file", {missing}, "dummy", 1, "xmplay: " + missing + ": "},
         {"not a module", {garbage}, "dummy", 1, "xmplay: " + garbage + ": "},
-        {"no audio device", {song}, "no-such-driver", 1, "xmplay: " + song + ": "},
-        {"no file", {}, "dummy", 2, "usage: xmplay FILE"},
-        {"two files", {song, song}, "dummy", 2, "usage: xmplay FILE"},
+        {"no audio device", {song}, "no-such-driver", 1, "xmplay: " + song + ": cannot play: "},
+        {"no file", {}, "dummy", 2, "xmplay: no file given\n"},
+        {"only options", {"--loop"}, "dummy", 2, "xmplay: no file given\n"},
+        {"count not a number",
+         {"--loops", "x", song},
+         "dummy",
+         2,
+         "xmplay: --loops: not a number: x\n"},
+        {"count missing", {song, "--loops"}, "dummy", 2, "xmplay: --loops: needs a number"},
+        {"count zero", {"--loops=0", song}, "dummy", 2, "xmplay: --loops: out of range"},
+        {"unknown option", {"--fast", song}, "dummy", 2, "xmplay: unknown option: --fast\n"},
+        {"two counts",
+         {"--loop", "--loops", "2", song},
+         "dummy",
+         2,
+         "xmplay: --loop and --loops: give only one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,12 +144,45 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
         EXPECT_EQ(err.rfind(c.start, 0), 0u) << err;
         if (c.exitCode == 1) {
             EXPECT_GT(err.size(), c.start.size() + 1) << "no reason given";
+            EXPECT_EQ(Lines(err), "1 lines") << err;
+        } else {
+            // The problem, then the short usage.
+            EXPECT_EQ(Lines(err), "2 lines") << err;
+            EXPECT_NE(err.find("\nusage: xmplay "), std::string::npos) << err;
         }
-        EXPECT_EQ(err.find('\n'), err.size() - 1) << "not exactly one line: " << err;
         EXPECT_EQ(run.Out(), "");
     }
+    // The sound system's own reason comes with the message.
+    XmplayRun noDevice({song}, {"SDL_AUDIODRIVER=no-such-driver"});
+    EXPECT_EQ(noDevice.Wait(), 1);
+    EXPECT_NE(noDevice.Err().find("no-such-driver"), std::string::npos) << noDevice.Err();
     std::remove(song.c_str());
     std::remove(garbage.c_str());
+}
+
+TEST(XmplayTool, HelpAndVersionGoToStandardOutput) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string start;
+    };
+    const Case cases[] = {
+        {{"--help"}, "usage: xmplay [options] FILE..."},
+        {{"-h"}, "usage: xmplay [options] FILE..."},
+        {{"no-such-file.xm", "--help"}, "usage: xmplay [options] FILE..."},
+        {{"--version"}, "xmplay "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        XmplayRun run(c.arguments, {"SDL_AUDIODRIVER=no-such-driver"});
+        EXPECT_EQ(run.Wait(), 0);
+        EXPECT_EQ(run.Out().rfind(c.start, 0), 0u) << run.Out();
+        EXPECT_EQ(run.Err(), "");
+    }
+    XmplayRun help({"--help"}, {});
+    ASSERT_EQ(help.Wait(), 0);
+    for (const char* shown : {"--loop", "--loops N", "pause", "mute", "q, Ctrl-C"}) {
+        EXPECT_NE(help.Out().find(shown), std::string::npos) << shown;
+    }
 }
 
 // Bytes in the capture from its first sound on: what came after the silence that the
@@ -154,7 +211,7 @@ bool AllZero(const std::vector<uint8_t>& bytes, uint64_t from) {
     return true;
 }
 
-TEST(XmplayTool, PlaysWithoutATerminalUntilAStopSignalAndPrintsNothing) {
+TEST(XmplayTool, PlaysALoopingSongWithoutATerminalUntilAStopSignalAndPrintsNothing) {
     const std::vector<uint8_t> bytes = WriteXm(ToneSong());
     const std::string song = UniqueTempPath("signal.xm");
     WriteTempFile(song, bytes);
@@ -175,7 +232,7 @@ TEST(XmplayTool, PlaysWithoutATerminalUntilAStopSignalAndPrintsNothing) {
         SCOPED_TRACE(strsignal(stop.signal));
         const std::string capture = UniqueTempPath("capture.raw");
         std::remove(capture.c_str());
-        XmplayRun run({song}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+        XmplayRun run({"--loop", song}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
         ASSERT_TRUE(run.Started());
         // The capture file grows once the device is open, after the handlers are in place.
         ASSERT_TRUE(WaitForCapture(capture, stop.playedBytes));
@@ -194,6 +251,76 @@ TEST(XmplayTool, PlaysWithoutATerminalUntilAStopSignalAndPrintsNothing) {
         std::remove(capture.c_str());
     }
     std::remove(song.c_str());
+}
+
+// One pass of the song as xmrender renders it, as the samples of its WAV file.
+std::vector<uint8_t> RenderedPass(const std::string& song, uint64_t frames) {
+    const std::filesystem::path folder = FreshTestFolder("xmplay-render");
+    const std::string out = (folder / "pass.wav").string();
+    const ProgramRun run =
+        RunProgram(XMRENDER_PATH, {song, "-o", out, "--frames", std::to_string(frames)}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> wav = ReadBytes(out);
+    std::filesystem::remove_all(folder);
+    EXPECT_GE(wav.size(), 44u);
+    wav.erase(wav.begin(), wav.begin() + std::min<ptrdiff_t>(44, wav.size()));
+    return wav;
+}
+
+uint64_t PassFrames(const std::vector<uint8_t>& bytes) {
+    ModulePtr module = LoadFixture(bytes);
+    auto state = std::make_unique<SequencerState>();
+    return MeasurePasses(*module, *state, 1);
+}
+
+TEST(XmplayTool, PlaysAListOnePassEachBackToBackAndSkipsWhatCannotBeLoaded) {
+    const std::vector<uint8_t> first = WriteXm(ToneSong());
+    const std::vector<uint8_t> second = WriteXm(ToneSong(140, 5));
+    const std::string firstPath = UniqueTempPath("first.xm");
+    const std::string secondPath = UniqueTempPath("second.xm");
+    WriteTempFile(firstPath, first);
+    WriteTempFile(secondPath, second);
+    std::vector<uint8_t> expected = RenderedPass(firstPath, PassFrames(first));
+    const std::vector<uint8_t> secondPass = RenderedPass(secondPath, PassFrames(second));
+    expected.insert(expected.end(), secondPass.begin(), secondPass.end());
+    const std::string missing = UniqueTempPath("gone.xm");
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        int exitCode;
+        int messages;
+    };
+    const Case cases[] = {
+        {"two songs", {firstPath, secondPath}, 0, 0},
+        {"a missing file before, between and after",
+         {missing, firstPath, missing, secondPath, missing},
+         1,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string capture = UniqueTempPath("list.raw");
+        XmplayRun run(c.files, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+        ASSERT_TRUE(run.Started());
+        // It ends by itself after the last song.
+        EXPECT_EQ(run.Wait(), c.exitCode);
+        EXPECT_EQ(run.Out(), "");
+        const std::string err = run.Err();
+        size_t reported = 0;
+        for (size_t at = err.find("xmplay: " + missing + ": "); at != std::string::npos;
+             at = err.find("xmplay: " + missing + ": ", at + 1)) {
+            ++reported;
+        }
+        EXPECT_EQ(reported, static_cast<size_t>(c.messages)) << err;
+        const std::vector<uint8_t> captured = ReadBytes(capture);
+        const CaptureMatch match = MatchCapture(captured, expected);
+        ASSERT_TRUE(match.aligned);
+        EXPECT_EQ(match.matchingBytes, expected.size());
+        EXPECT_TRUE(AllZero(captured, match.leadingBytes + match.matchingBytes));
+        std::remove(capture.c_str());
+    }
+    std::remove(firstPath.c_str());
+    std::remove(secondPath.c_str());
 }
 
 }  // namespace

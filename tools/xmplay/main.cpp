@@ -1,107 +1,124 @@
-// xmplay FILE: plays an XM module on the default sound device until q, Ctrl-C or a stop
-// signal. On a terminal it shows the time, order position and row being heard.
+// xmplay [options] FILE...: plays XM modules on the default sound device, one after the
+// other. On a terminal it shows what is heard on one status line and takes keys.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "player/module/module.h"
-#include "player/play_status.h"
-#include "player/player.h"
-#include "tools/common/load_module.h"
+#include "tools/xmplay/arguments.h"
+#include "tools/xmplay/keys.h"
+#include "tools/xmplay/list_player.h"
 #include "tools/xmplay/raw_terminal.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/stop_signals.h"
 
 namespace {
 
-constexpr int StatusIntervalMs = 200;
-constexpr int QuietIntervalMs = 1000;
+constexpr int UpdateIntervalMs = 100;
+constexpr int DefaultWidth = 80;
+constexpr char KeyHelp[] =
+    "keys: space/p pause  m mute  left/right 10 s  down/up 60 s  n next  b previous  q quit";
 
-int Fail(const char* path, const std::string& reason) {
-    std::fprintf(stderr, "xmplay: %s: %s\n", path, reason.c_str());
-    return 1;
+int TerminalWidth() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return DefaultWidth;
 }
 
-// Loads the file once on its own, so that a refusal can be reported with its reason; the
-// player itself only says yes or no. The order count is kept for the status line.
-bool CheckModule(const char* path, int& songLength, std::string& error) {
-    qor::ModulePtr module = qor::LoadModuleFrom(qor::ModuleOrigin{.path = path}, error);
-    if (module == nullptr) return false;
-    songLength = module->songLength;
+// Where the program's lines go: messages to standard error, the status line to standard
+// output when that is a terminal. A message first clears the status line, which is drawn
+// again at the next update.
+class Screen {
+public:
+    explicit Screen(bool showStatus) : showStatus_(showStatus) {}
+    ~Screen() { Clear(); }
+
+    void Report(const std::string& line) {
+        Clear();
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    void Tell(const std::string& line) {
+        Clear();
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    void Draw(qor::ListPlayer& list) {
+        qor::StatusView view;
+        if (!showStatus_ || !list.Status(view)) return;
+        std::fputs(qor::StatusLine(qor::StatusText(view, TerminalWidth())).c_str(), stdout);
+        std::fflush(stdout);
+        drawn_ = true;
+    }
+    void Clear() {
+        if (!drawn_) return;
+        std::fputs(qor::ClearStatusLine(), stdout);
+        std::fflush(stdout);
+        drawn_ = false;
+    }
+
+private:
+    const bool showStatus_;
+    bool drawn_ = false;
+};
+
+// Reads the keys waiting on standard input and acts on them; false when the terminal has
+// gone.
+bool ReadKeys(qor::KeyDecoder& decoder, qor::ListPlayer& list, Screen& screen) {
+    char bytes[64];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count <= 0) return false;
+    std::vector<qor::KeyCommand> commands;
+    decoder.Decode(bytes, static_cast<size_t>(count), commands);
+    for (qor::KeyCommand command : commands) {
+        if (command == qor::KeyCommand::Help) {
+            screen.Tell(KeyHelp);
+        } else {
+            list.Obey(command);
+        }
+    }
     return true;
 }
 
-// Reads the keys waiting on the terminal: true for q, Q or Ctrl-C, and when the terminal
-// has gone.
-bool StopKeyPressed() {
-    char keys[32];
-    const ssize_t count = read(STDIN_FILENO, keys, sizeof keys);
-    if (count <= 0) return true;
-    for (ssize_t i = 0; i < count; ++i) {
-        if (keys[i] == 'q' || keys[i] == 'Q' || keys[i] == 0x03) return true;
+int Play(const qor::XmplayArguments& arguments) {
+    qor::StopSignals signals;
+    const bool keys = qor::InteractiveTerminal();
+    Screen screen(keys && isatty(STDOUT_FILENO));
+    qor::ListPlayer list(arguments.files, arguments.passes,
+                         [&](const std::string& line) { screen.Report(line); });
+    if (!list.Start()) return list.ExitCode();
+    std::optional<qor::RawTerminal> raw;
+    if (keys) raw.emplace();
+    qor::KeyDecoder decoder;
+    while (!list.Finished()) {
+        screen.Draw(list);
+        const qor::WaitResult result = signals.Wait(keys ? STDIN_FILENO : -1, UpdateIntervalMs);
+        if (result == qor::WaitResult::Stop) break;
+        if (result == qor::WaitResult::Input && !ReadKeys(decoder, list, screen)) break;
+        list.Update();
     }
-    return false;
-}
-
-// Why a start of a module that loaded failed. A start whose device opened but whose
-// streaming thread could not be created leaves the pre-filled ring playing; it is stopped
-// here.
-std::string StartFailure() {
-    qor::PlayedBytes played;
-    qor::HeardStatus status;
-    if (!qor::QueryHeardStatus(played, status)) {
-        return "cannot play: no audio device for 44,100 Hz 16-bit stereo output";
-    }
-    qor::PlayModule(0, 0, 0);
-    return "cannot play: the streaming thread could not be started";
-}
-
-void PlayOnTerminal(qor::StopSignals& signals, int songLength) {
-    const bool showStatus = isatty(STDOUT_FILENO);
-    qor::PlayedBytes played;
-    {
-        qor::RawTerminal raw;
-        for (;;) {
-            const qor::WaitResult result = signals.Wait(STDIN_FILENO, StatusIntervalMs);
-            if (result == qor::WaitResult::Stop) break;
-            if (result == qor::WaitResult::Input && StopKeyPressed()) break;
-            qor::HeardStatus status;
-            if (showStatus && qor::QueryHeardStatus(played, status)) {
-                std::fputs(qor::FormatStatus(status, songLength).c_str(), stdout);
-                std::fflush(stdout);
-            }
-        }
-    }
-    if (showStatus) std::fputc('\n', stdout);
-}
-
-void PlayUntilSignal(qor::StopSignals& signals) {
-    while (signals.Wait(-1, QuietIntervalMs) != qor::WaitResult::Stop) {
-    }
+    screen.Clear();
+    return list.ExitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: xmplay FILE\n", stderr);
-        return 2;
+    const qor::XmplayArguments arguments = qor::ReadXmplayArguments(argc, argv);
+    switch (arguments.command) {
+        case qor::XmplayCommand::Help:
+            std::fputs(qor::XmplayHelp(), stdout);
+            return 0;
+        case qor::XmplayCommand::Version:
+            std::fputs(qor::XmplayVersion(), stdout);
+            return 0;
+        case qor::XmplayCommand::Error:
+            std::fprintf(stderr, "xmplay: %s\n%s", arguments.error.c_str(), qor::XmplayUsage());
+            return 2;
+        case qor::XmplayCommand::Play:
+            break;
     }
-    const char* path = argv[1];
-    int songLength = 0;
-    std::string error;
-    if (!CheckModule(path, songLength, error)) return Fail(path, error);
-
-    qor::StopSignals signals;
-    if (qor::PlayModule(reinterpret_cast<uintptr_t>(path), 0, qor::SourceFile) == 0) {
-        return Fail(path, StartFailure());
-    }
-    if (qor::InteractiveTerminal()) {
-        PlayOnTerminal(signals, songLength);
-    } else {
-        PlayUntilSignal(signals);
-    }
-    qor::PlayModule(0, 0, 0);
-    return 0;
+    return Play(arguments);
 }

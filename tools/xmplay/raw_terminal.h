@@ -1,5 +1,6 @@
 // The terminal on standard input in raw mode (keys arrive one by one, unechoed, Ctrl-C as a
-// key) for as long as the object lives; the previous settings come back on destruction.
+// key) for as long as the object lives; the previous settings come back on destruction, and
+// also when the program is killed by a fault (a crash signal), before it ends.
 #pragma once
 
 #include <termios.h>
@@ -18,7 +19,6 @@ public:
     RawTerminal& operator=(const RawTerminal&) = delete;
 
 private:
-    termios saved_{};
     bool active_ = false;
 };
 

@@ -1,0 +1,257 @@
+#include "tools/xmplay/list_player.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "player/play_list.h"
+#include "player/play_status.h"
+#include "player/player.h"
+#include "player/sequencer/song_end.h"
+#include "tools/common/load_module.h"
+#include "tools/xmplay/song_title.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int64_t FrameRate = 44100;
+// Going back to the previous file restarts the song instead when more of it was heard.
+constexpr uint64_t RestartFrames = 3 * FrameRate;
+
+}  // namespace
+
+struct ListPlayer::Song {
+    std::string path;
+    std::string title;
+    bool failed = false;      // reported once, skipped from then on
+    uint64_t passFrames = 0;  // one pass, once loaded
+    int orderCount = 0;
+};
+
+struct ListPlayer::Loaded {
+    int index = -1;  // -1: none
+    ModulePtr module;
+};
+
+ListPlayer::ListPlayer(std::vector<std::string> files, uint32_t passes,
+                       std::function<void(const std::string&)> report)
+    : passes_(passes), report_(std::move(report)), measuring_(new SequencerState{}) {
+    for (std::string& file : files) {
+        Song song;
+        song.path = std::move(file);
+        songs_.push_back(std::move(song));
+    }
+}
+
+ListPlayer::~ListPlayer() {
+    PlayModule(0, 0, 0);
+}
+
+bool ListPlayer::TryLoad(int index, Loaded& loaded) {
+    Song& song = songs_[index];
+    if (song.failed) return false;
+    std::string error;
+    ModulePtr module = LoadModuleFrom(ModuleOrigin{.path = song.path}, error);
+    if (module == nullptr) {
+        report_("xmplay: " + song.path + ": " + error);
+        song.failed = true;
+        anyFailed_ = true;
+        return false;
+    }
+    if (song.title.empty()) {
+        song.title = SongTitle(song.path);
+        song.orderCount = module->songLength;
+        song.passFrames = MeasurePasses(*module, *measuring_, 1);
+    }
+    loaded.index = index;
+    loaded.module = std::move(module);
+    return true;
+}
+
+ListPlayer::Loaded ListPlayer::LoadForward(int from) {
+    Loaded loaded;
+    for (int index = std::max(from, 0); index < static_cast<int>(songs_.size()); ++index) {
+        if (TryLoad(index, loaded)) break;
+    }
+    return loaded;
+}
+
+ListPlayer::Loaded ListPlayer::LoadBackward(int from) {
+    Loaded loaded;
+    for (int index = std::min(from, static_cast<int>(songs_.size()) - 1); index >= 0; --index) {
+        if (TryLoad(index, loaded)) break;
+    }
+    return loaded;
+}
+
+bool ListPlayer::Start() {
+    StartAt(LoadForward(0), 0);
+    return !finished_;
+}
+
+// Plays song from the frame (rounded down to a ring block) with the next playable file
+// queued after it; moves on to the next file when the frame lies past the song's end.
+void ListPlayer::StartAt(Loaded song, uint64_t frame) {
+    for (;;) {
+        if (song.module == nullptr) {
+            finished_ = true;
+            return;
+        }
+        Loaded next;
+        if (passes_ != 0) next = LoadForward(song.index + 1);
+        const int index = song.index;
+        const int nextIndex = next.index;
+        const SongStart result = StartSongs(
+            SongRequest{std::move(song.module), passes_, static_cast<uint32_t>(index)},
+            frame / BlockFrames,
+            SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(nextIndex)});
+        played_ = PlayedBytes{};
+        if (result == SongStart::Playing) {
+            rendering_ = index;
+            queued_ = nextIndex;
+            nextToQueue_ = nextIndex >= 0 ? nextIndex + 1 : static_cast<int>(songs_.size());
+            if (passes_ == 0) nextToQueue_ = static_cast<int>(songs_.size());
+            return;
+        }
+        if (result != SongStart::PastEnd) {
+            const std::string reason = AudioDeviceFailure();
+            report_("xmplay: " + songs_[index].path + ": cannot play: " +
+                    (result == SongStart::NoDevice
+                         ? "no audio device for 44,100 Hz 16-bit stereo output" +
+                               (reason.empty() ? std::string() : " (" + reason + ")")
+                         : std::string("out of memory or no thread for streaming")));
+            anyFailed_ = true;
+            finished_ = true;
+            return;
+        }
+        song = LoadForward(index + 1);
+        frame = 0;
+    }
+}
+
+void ListPlayer::QueueNext() {
+    if (queued_ >= 0 || nextToQueue_ >= static_cast<int>(songs_.size())) return;
+    Loaded next = LoadForward(nextToQueue_);
+    nextToQueue_ = next.index >= 0 ? next.index + 1 : static_cast<int>(songs_.size());
+    if (next.module == nullptr) return;
+    const int index = next.index;
+    if (QueueSong(SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
+        queued_ = index;
+    }
+}
+
+void ListPlayer::Update() {
+    if (finished_) return;
+    if (CollectSongChange()) {
+        rendering_ = queued_;
+        queued_ = -1;
+    }
+    QueueNext();
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    if (!Heard(tag, songFrame) || tag == NoSongTag) finished_ = true;
+}
+
+bool ListPlayer::Heard(uint32_t& tag, uint64_t& songFrame) {
+    HeardStatus status{};
+    if (!QueryHeardStatus(played_, status)) return false;
+    tag = status.tag;
+    songFrame = status.songFrame;
+    return true;
+}
+
+bool ListPlayer::Status(StatusView& view) {
+    HeardStatus status{};
+    if (finished_ || !QueryHeardStatus(played_, status) || status.tag >= songs_.size()) {
+        return false;
+    }
+    const Song& song = songs_[status.tag];
+    view.fileNumber = static_cast<int>(status.tag) + 1;
+    view.fileCount = static_cast<int>(songs_.size());
+    view.title = song.title;
+    view.songFrame = status.songFrame;
+    view.passFrames = song.passFrames;
+    view.passes = passes_;
+    view.passesEnded = status.passesEnded;
+    view.order = status.position.orderPosition;
+    view.orderCount = song.orderCount;
+    view.row = status.position.row;
+    view.speed = status.speed;
+    view.bpm = status.bpm;
+    view.voices = status.voices;
+    view.paused = paused_;
+    view.muted = muted_;
+    return true;
+}
+
+void ListPlayer::Seek(int64_t seconds) {
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    if (!Heard(tag, songFrame) || tag >= songs_.size()) return;
+    const int64_t target =
+        std::max<int64_t>(0, static_cast<int64_t>(songFrame) + seconds * FrameRate);
+    const Song& song = songs_[tag];
+    if (passes_ == 1 && song.passFrames != 0 && static_cast<uint64_t>(target) >= song.passFrames) {
+        StartAt(LoadForward(static_cast<int>(tag) + 1), 0);
+        return;
+    }
+    Loaded again;
+    if (!TryLoad(static_cast<int>(tag), again)) {
+        StartAt(LoadForward(static_cast<int>(tag) + 1), 0);
+        return;
+    }
+    StartAt(std::move(again), static_cast<uint64_t>(target));
+}
+
+void ListPlayer::Previous() {
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    if (!Heard(tag, songFrame) || tag >= songs_.size()) return;
+    Loaded song;
+    if (songFrame <= RestartFrames) song = LoadBackward(static_cast<int>(tag) - 1);
+    if (song.module == nullptr) song = LoadForward(static_cast<int>(tag));
+    StartAt(std::move(song), 0);
+}
+
+void ListPlayer::Obey(KeyCommand command) {
+    if (finished_) return;
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    switch (command) {
+        case KeyCommand::Pause:
+            paused_ = !paused_;
+            SetMusicPaused(paused_);
+            break;
+        case KeyCommand::Mute:
+            muted_ = !muted_;
+            SetMusicMuted(muted_);
+            break;
+        case KeyCommand::Back10:
+            Seek(-10);
+            break;
+        case KeyCommand::Forward10:
+            Seek(10);
+            break;
+        case KeyCommand::Back60:
+            Seek(-60);
+            break;
+        case KeyCommand::Forward60:
+            Seek(60);
+            break;
+        case KeyCommand::Next:
+            if (Heard(tag, songFrame) && tag < songs_.size()) {
+                StartAt(LoadForward(static_cast<int>(tag) + 1), 0);
+            }
+            break;
+        case KeyCommand::Previous:
+            Previous();
+            break;
+        case KeyCommand::Help:
+            break;
+        case KeyCommand::Quit:
+            finished_ = true;
+            break;
+    }
+}
+
+}  // namespace qor

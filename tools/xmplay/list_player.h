@@ -1,0 +1,71 @@
+// The list of files xmplay plays on the process-wide player: each song for its passes, the
+// next one queued to follow with no gap, files that cannot be played reported and skipped,
+// and the listener's commands (pause, mute, seek, next, previous).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/module/module.h"
+#include "player/output/stream_thread.h"
+#include "player/sequencer/channel_state.h"
+#include "tools/xmplay/keys.h"
+#include "tools/xmplay/status_line.h"
+
+namespace qor {
+
+class ListPlayer {
+public:
+    // report receives each message line (without a newline) for standard error.
+    ListPlayer(std::vector<std::string> files, uint32_t passes,
+               std::function<void(const std::string&)> report);
+    ~ListPlayer();
+    ListPlayer(const ListPlayer&) = delete;
+    ListPlayer& operator=(const ListPlayer&) = delete;
+
+    // Starts the first file that can be played. False when none plays.
+    bool Start();
+    // Keeps the list going: releases the song the stream has left and queues the next one.
+    // Call often (every few hundred milliseconds at least).
+    void Update();
+    // Acts on a key; Help is left to the caller.
+    void Obey(KeyCommand command);
+    // True once nothing is left to play: the last song has been heard to its end, the list
+    // was left by a next command after the last file, or it was quit.
+    bool Finished() const { return finished_; }
+    // What is heard now, for the status line; false when nothing plays.
+    bool Status(StatusView& view);
+    // 0 when every file played, 1 when any could not be played.
+    int ExitCode() const { return anyFailed_ ? 1 : 0; }
+
+private:
+    struct Song;
+    struct Loaded;
+
+    Loaded LoadForward(int from);
+    Loaded LoadBackward(int from);
+    bool TryLoad(int index, Loaded& loaded);
+    void StartAt(Loaded song, uint64_t frame);
+    void QueueNext();
+    bool Heard(uint32_t& tag, uint64_t& songFrame);
+    void Seek(int64_t seconds);
+    void Previous();
+
+    std::vector<Song> songs_;
+    const uint32_t passes_;
+    std::function<void(const std::string&)> report_;
+    std::unique_ptr<SequencerState> measuring_;
+    PlayedBytes played_;
+    int rendering_ = -1;    // the file rendered now
+    int queued_ = -1;       // the file queued to follow it, -1 for none
+    int nextToQueue_ = -1;  // the first file to try to queue next; past the end for none
+    bool paused_ = false;
+    bool muted_ = false;
+    bool finished_ = false;
+    bool anyFailed_ = false;
+};
+
+}  // namespace qor
