@@ -1,0 +1,119 @@
+// xmplay's parts that need no device: its command line, the keys from a terminal's bytes and
+// the status line's fit on the terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/xmplay/arguments.h"
+#include "tools/xmplay/keys.h"
+#include "tools/xmplay/status_line.h"
+
+namespace qor {
+namespace {
+
+XmplayArguments Read(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "xmplay");
+    return ReadXmplayArguments(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(XmplayArguments, FilesAndPassesAreReadInAnyOrder) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::vector<std::string> files;
+        uint32_t passes;
+    };
+    const Case cases[] = {
+        {{"a.xm"}, {"a.xm"}, 1},
+        {{"a.xm", "b.xm", "c.xm"}, {"a.xm", "b.xm", "c.xm"}, 1},
+        {{"--loop", "a.xm"}, {"a.xm"}, 0},
+        {{"a.xm", "--loops", "3", "b.xm"}, {"a.xm", "b.xm"}, 3},
+        {{"--loops=12", "a.xm"}, {"a.xm"}, 12},
+        {{"--", "-odd.xm", "--loop"}, {"-odd.xm", "--loop"}, 1},
+        {{"-"}, {"-"}, 1},
+    };
+    for (const Case& c : cases) {
+        const XmplayArguments arguments = Read(c.arguments);
+        EXPECT_EQ(arguments.command, XmplayCommand::Play) << arguments.error;
+        EXPECT_EQ(arguments.files, c.files);
+        EXPECT_EQ(arguments.passes, c.passes);
+    }
+    EXPECT_EQ(Read({"a.xm", "--bad", "--help"}).command, XmplayCommand::Error);
+    EXPECT_EQ(Read({"--help", "--bad"}).command, XmplayCommand::Help);
+    EXPECT_EQ(Read({"a.xm", "--version"}).command, XmplayCommand::Version);
+    EXPECT_EQ(Read({"--loops", "99999999999999999999", "a.xm"}).error,
+              "--loops: out of range (1 to 1000000): 99999999999999999999");
+    EXPECT_EQ(Read({"--loops", "-1", "a.xm"}).error, "--loops: not a number: -1");
+}
+
+std::vector<KeyCommand> Decode(KeyDecoder& decoder, const std::string& bytes) {
+    std::vector<KeyCommand> commands;
+    decoder.Decode(bytes.data(), bytes.size(), commands);
+    return commands;
+}
+
+TEST(XmplayKeys, BytesFromTheTerminalBecomeCommands) {
+    using K = KeyCommand;
+    struct Case {
+        std::string bytes;
+        std::vector<KeyCommand> commands;
+    };
+    const Case cases[] = {
+        {" pPmM", {K::Pause, K::Pause, K::Pause, K::Mute, K::Mute}},
+        {"\x1b[D\x1b[C\x1b[B\x1b[A", {K::Back10, K::Forward10, K::Back60, K::Forward60}},
+        {"\x1bOD\x1bOC", {K::Back10, K::Forward10}},
+        {"\x1b[1;5C", {K::Forward10}},
+        {"nbh?", {K::Next, K::Previous, K::Help, K::Help}},
+        {"qQ\x03", {K::Quit, K::Quit, K::Quit}},
+        {"xyz\x1b[5~\t", {}},
+        {"\x1bq", {K::Quit}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        EXPECT_EQ(Decode(decoder, c.bytes), c.commands) << c.bytes;
+    }
+    // A sequence cut between two reads is completed by the second.
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, "m\x1b["), std::vector<KeyCommand>{K::Mute});
+    EXPECT_EQ(Decode(decoder, "Cn"), (std::vector<KeyCommand>{K::Forward10, K::Next}));
+    // An endless sequence is dropped rather than kept growing.
+    EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(40, '1')), std::vector<KeyCommand>{});
+    EXPECT_EQ(Decode(decoder, "q"), std::vector<KeyCommand>{K::Quit});
+}
+
+TEST(XmplayStatusLine, FitsTheTerminalWithoutWrapping) {
+    StatusView view;
+    view.fileNumber = 2;
+    view.fileCount = 12;
+    view.title = "A rather long song title";
+    view.songFrame = 44100 * 83 + 4410 * 4;
+    view.passFrames = 44100 * 151;
+    view.order = 3;
+    view.orderCount = 16;
+    view.row = 23;
+    view.speed = 6;
+    view.bpm = 125;
+    view.voices = 12;
+    view.paused = true;
+    EXPECT_EQ(StatusText(view, 200),
+              "2/12 A rather long song title  1:23.4 / 2:31.0  order 3/16 row 23  speed 6 bpm 125"
+              "  voices 12 [paused]");
+    for (int width : {0, 1, 10, 40, 80, 100, 120}) {
+        const std::string text = StatusText(view, width);
+        EXPECT_LE(static_cast<int>(text.size()), std::max(width - 1, 0)) << width;
+        if (width >= 80) {
+            EXPECT_NE(text.find("[paused]"), std::string::npos) << text;
+        }
+    }
+    view.passes = 0;
+    view.passesEnded = 2;
+    view.muted = true;
+    view.paused = false;
+    EXPECT_NE(StatusText(view, 200).find("pass 3  order"), std::string::npos);
+    EXPECT_NE(StatusText(view, 200).find("[muted]"), std::string::npos);
+    EXPECT_EQ(FormatTime(0), "0:00.0");
+    EXPECT_EQ(FormatTime(44100 * 3600), "60:00.0");
+}
+
+}  // namespace
+}  // namespace qor
