@@ -45,8 +45,9 @@ void ReadNote(Channel& channel, const Cell& cell, const Sample& sample, const Mo
     channel.updateFlags = UpdateTrigger;
 }
 
-// A 0xFy volume byte slides like 3xx, except beside a note delay (ED0 included), which plays
-// the cell's note as it comes.
+// A 0xFy volume byte slides like 3xx, except beside a note delay (ED0 included), where the
+// cell's note and instrument are taken as in a plain row. Beside ED0 the byte's first-tick
+// action still keeps the sample from starting again: the playing one goes on at the period.
 bool IsTonePortamentoRow(const Cell& cell) {
     if (IsEffect(cell, Effect::TonePortamento) ||
         IsEffect(cell, Effect::TonePortamentoVolumeSlide)) {
