@@ -1,6 +1,7 @@
 #include "viewer/command_line.h"
 
 #include <string_view>
+#include <utility>
 
 namespace qor {
 namespace {

@@ -49,8 +49,8 @@ bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
     if (platform.OpenText(named.empty() ? NfoFileName : named.c_str(), window.file)) return true;
     const std::string reason = DescribeOpenError(window.file.openError);
     if (named.empty()) {
-        platform.WriteError(std::string(NfoFileName) + " not found in " + platform.CurrentFolder() +
-                            ": " + reason);
+        platform.WriteError("cannot open " + std::string(NfoFileName) + " in " +
+                            platform.CurrentFolder() + ": " + reason);
         platform.ShowMessage(MessageBoxIcon::Error, MissingFileText, MissingFileCaption);
     } else {
         platform.WriteError(named + ": " + reason);

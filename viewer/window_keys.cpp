@@ -29,30 +29,30 @@ int32_t TextAreaHeight(const ViewerWindow& window) {
     return window.textArea.bottom - window.textArea.top;
 }
 
-// The keys that move the text by hand; false for any other key.
-bool MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
+// The keys that move the text by hand; any other key is ignored.
+void MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
     const int32_t height = window.textRect.bottom - window.textRect.top;
     switch (virtualKey) {
         case VirtualKeyUp:
             MoveViewerText(window, platform, CellHeight);
-            return true;
+            break;
         case VirtualKeyDown:
             MoveViewerText(window, platform, -CellHeight);
-            return true;
+            break;
         case VirtualKeyPageUp:
             MoveViewerText(window, platform, TextAreaHeight(window));
-            return true;
+            break;
         case VirtualKeyPageDown:
             MoveViewerText(window, platform, -TextAreaHeight(window));
-            return true;
+            break;
         case VirtualKeyHome:
             PlaceViewerText(window, platform, window.textArea.top);
-            return true;
+            break;
         case VirtualKeyEnd:
             PlaceViewerText(window, platform, window.textArea.bottom - height);
-            return true;
+            break;
         default:
-            return false;
+            break;
     }
 }
 

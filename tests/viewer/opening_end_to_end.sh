@@ -349,7 +349,7 @@ xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key Return
 await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after the drawn missing-file box"
-grep -qx "qor-nfo-viewer: Qor.nFO not found in $work/empty: No such file or directory" \
+grep -qx "qor-nfo-viewer: cannot open Qor.nFO in $work/empty: No such file or directory" \
     "$work/stderr" || fail "the folder looked in is not named: $(cat "$work/stderr")"
 
 (cd "$work/empty" && exec "$viewer" "$work/gone.nfo" 2>"$work/stderr") &

@@ -42,7 +42,7 @@ TEST_F(ViewerOpeningTest, AFileThatCannotBeOpenedIsNamedInTheBoxAndOnStandardErr
         {"",
          ViewerResult::TextMissing,
          {"OpenText Qor.nFO", "ShowMessage error [Qor.nFO not foundz !] [Whatz the hell]"},
-         {"Qor.nFO not found in /home/someone/nfo: No such file or directory"}},
+         {"cannot open Qor.nFO in /home/someone/nfo: No such file or directory"}},
         {"docs/gone.nfo",
          ViewerResult::NamedTextMissing,
          {"OpenText docs/gone.nfo",
