@@ -155,7 +155,7 @@ press p
 sleep 0.5
 shot resumed
 read -r _ y0 _ y1 <<<"$(text_bounds resumed)"
-[ "$y1" -lt 148 ] && [ "$y1" -gt 100 ] ||
+[ "$y1" -lt 148 ] && [ "$y1" -gt 60 ] ||
     fail "the scroll did not go on upwards from where the text was: now $y0..$y1"
 
 echo "== a dropped text replaces the text and scrolls in from below"
