@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/module/module.h"
 #include "player/mixer/voice.h"
+#include "player/module/module.h"
 
 namespace qor {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "player/module/module.h"
 #include "player/mixer/voice.h"
+#include "player/module/module.h"
 
 namespace qor::reference {
 
