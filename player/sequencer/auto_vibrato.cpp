@@ -1,8 +1,8 @@
+#include "player/sequencer/auto_vibrato.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "player/sequencer/envelopes.h"
 
 namespace qor {
 

@@ -105,12 +105,24 @@ constexpr ExtendedEffect ExtendedEffectOf(uint8_t parameter) {
     return static_cast<ExtendedEffect>(HighNibble(parameter));
 }
 
-// The place of an effect in a table of EffectCount or ExtendedEffectCount entries.
+// The place of a code in a table of EffectCount, ExtendedEffectCount or 16 entries.
 constexpr size_t TableIndex(Effect effect) {
     return static_cast<size_t>(effect);
 }
 constexpr size_t TableIndex(ExtendedEffect effect) {
     return static_cast<size_t>(effect);
+}
+constexpr size_t TableIndex(uint8_t nibble) {
+    return nibble;
+}
+
+// Whether a table of entries {code, ...} holds every code once, in order: entry i is that of
+// the code at index i.
+template <typename Entry, size_t Count>
+constexpr bool InCodeOrder(const Entry (&entries)[Count]) {
+    for (size_t i = 0; i < Count; ++i)
+        if (TableIndex(entries[i].code) != i) return false;
+    return true;
 }
 
 }  // namespace qor

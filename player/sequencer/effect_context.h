@@ -26,6 +26,12 @@ constexpr void RememberNonZero(uint8_t& memory, uint8_t value) {
     if (value != 0) memory = value;
 }
 
+// A wave effect's xy (vibrato, tremolo): x the speed and y the depth, each remembered alone.
+constexpr void RememberSpeedAndDepth(uint8_t parameter, uint8_t& speed, uint8_t& depth) {
+    RememberNonZero(speed, HighNibble(parameter));
+    RememberNonZero(depth, LowNibble(parameter));
+}
+
 // Periods and pannings that the music lets slide without a bound stop at +-2^30: far past
 // anything audible, and an offset added to them can never overflow.
 constexpr int32_t SlideLimit = 1 << 30;

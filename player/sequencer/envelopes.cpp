@@ -98,4 +98,28 @@ void ApplyFadeout(Channel& channel, const Instrument& instrument) {
     channel.updateFlags |= UpdateVolume;
 }
 
+// Puts the envelope where it would be had it run from the start to the tick.
+void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, uint8_t position) {
+    if ((instrument.volumeType & EnvelopeOn) == 0) return;
+    const int count = std::min<int>(instrument.volumePointCount, EnvelopePointLimit);
+    if (count == 0) return;
+    const EnvelopePoint* points = instrument.volumeEnvelope;
+    int j = 0;
+    while (j < count - 1 && position > points[j + 1].x) ++j;
+    channel.volEnvPoint = j;
+    if (j == count - 1) {
+        channel.volEnvOutput = PointLevel(points[j]);
+        channel.volEnvDone = 1;
+        return;
+    }
+    channel.volEnvDone = 0;
+    channel.volEnvTick = position;
+    channel.volEnvStep = SegmentStep(points[j], points[j + 1]);
+    channel.volEnvPoint = j + 1;
+    const int64_t value = int64_t{PointLevel(points[j])} * ValueOne +
+                          (int64_t{position} - points[j].x) * channel.volEnvStep;
+    channel.volEnvValue = HeldValue(value);
+    channel.volEnvOutput = channel.volEnvValue >> 16;
+}
+
 }  // namespace qor

@@ -1,4 +1,4 @@
-// Volume and panning envelopes, the key-off fade-out and the instrument's auto-vibrato.
+// Volume and panning envelopes and the key-off fade-out.
 #pragma once
 
 #include "player/module/module.h"
@@ -23,6 +23,8 @@ void KeyOff(Channel& channel, const Instrument& instrument);
 // and sets UpdateVolume; does nothing while the key is held.
 void ApplyFadeout(Channel& channel, const Instrument& instrument);
 
-void ApplyAutoVibrato(Channel& channel, const Instrument& instrument);
+// Lxx: moves the volume envelope to tick `position` (when the instrument's envelope is on),
+// as if it had run there from the start.
+void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, uint8_t position);
 
 }  // namespace qor

@@ -1,3 +1,5 @@
+#include "player/sequencer/pitch.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <limits>
 
 #include "player/sequencer/clamped_number.h"
-#include "player/sequencer/voice_update.h"
 
 namespace qor {
 

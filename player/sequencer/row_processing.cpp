@@ -1,12 +1,16 @@
 // A row's first tick: every cell acts on its channel, in channel order, so that a later
 // channel's jump or break overrides an earlier one's.
-#include "player/sequencer/effect_helpers.h"
+#include "player/sequencer/row_processing.h"
+
+#include "player/sequencer/auto_vibrato.h"
+#include "player/sequencer/effect_table.h"
 #include "player/sequencer/envelopes.h"
 #include "player/sequencer/instrument_lookup.h"
 #include "player/sequencer/pattern_rows.h"
-#include "player/sequencer/tick0_effects.h"
-#include "player/sequencer/tick_driver.h"
+#include "player/sequencer/pitch.h"
 #include "player/sequencer/voice_update.h"
+#include "player/sequencer/volume_column.h"
+#include "player/sequencer/volume_effects.h"
 
 namespace qor {
 

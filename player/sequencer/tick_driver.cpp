@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "player/sequencer/pattern_rows.h"
+#include "player/sequencer/row_processing.h"
+#include "player/sequencer/update_effects.h"
 
 namespace qor {
 

@@ -14,10 +14,4 @@ void AdvanceTick(Module& module, SequencerState& state);
 // has been processed, so a tempo change lasts from the tick that sets it.
 uint32_t StartTick(Module& module, SequencerState& state);
 
-// Tick 0: applies every cell of the current row to its channel.
-void ProcessRow(Module& module, SequencerState& state);
-
-// Ticks after the first: the per-tick half of every effect.
-void UpdateEffects(Module& module, SequencerState& state);
-
 }  // namespace qor

@@ -1,13 +1,17 @@
 // The ticks after a row's first: a delayed key-off, the envelopes, the fade-out, and the
 // per-tick half of the volume column and of the effect, for every channel of the row read on
 // tick 0.
-#include "player/sequencer/effect_helpers.h"
+#include "player/sequencer/update_effects.h"
+
+#include "player/sequencer/auto_vibrato.h"
+#include "player/sequencer/effect_table.h"
 #include "player/sequencer/envelopes.h"
 #include "player/sequencer/instrument_lookup.h"
+#include "player/sequencer/note_effects.h"
 #include "player/sequencer/pattern_rows.h"
-#include "player/sequencer/tick_driver.h"
-#include "player/sequencer/tick_effects.h"
 #include "player/sequencer/voice_update.h"
+#include "player/sequencer/volume_column.h"
+#include "player/sequencer/volume_effects.h"
 
 namespace qor {
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "player/sequencer/clamped_number.h"
+#include "player/sequencer/pitch.h"
 
 namespace qor {
 

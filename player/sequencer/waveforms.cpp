@@ -1,7 +1,6 @@
-#include <cmath>
-#include <cstdint>
+#include "player/sequencer/waveforms.h"
 
-#include "player/sequencer/effect_helpers.h"
+#include <cmath>
 
 namespace qor {
 
@@ -33,6 +32,12 @@ int32_t WaveformMagnitude(int waveform, int32_t position) {
         default:
             return SquareMagnitude;
     }
+}
+
+int8_t AdvanceWavePosition(int8_t position, uint8_t speed) {
+    int32_t next = position + speed;
+    if (next > 31) next -= 64;
+    return static_cast<int8_t>(next);
 }
 
 }  // namespace qor

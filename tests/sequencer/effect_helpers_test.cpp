@@ -1,6 +1,5 @@
 // The volume column's first tick, tone portamento, vibrato, tremolo, tremor, the shared
 // volume slide and the waveform shapes.
-#include "player/sequencer/effect_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,10 @@
 #include <vector>
 
 #include "player/sequencer/channel_state.h"
+#include "player/sequencer/pitch_effects.h"
+#include "player/sequencer/volume_column.h"
+#include "player/sequencer/volume_effects.h"
+#include "player/sequencer/waveforms.h"
 
 namespace qor {
 namespace {

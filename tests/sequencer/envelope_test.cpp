@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/sequencer/auto_vibrato.h"
 #include "player/sequencer/channel_state.h"
 #include "player/sequencer/envelopes.h"
 

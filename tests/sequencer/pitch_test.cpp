@@ -1,11 +1,11 @@
 // Note periods of the Amiga table and the power-of-two primitive behind every pitch.
+#include "player/sequencer/pitch.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#include "player/sequencer/voice_update.h"
 
 namespace qor {
 namespace {

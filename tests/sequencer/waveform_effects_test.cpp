@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "player/sequencer/voice_update.h"
+#include "player/sequencer/pitch.h"
 #include "tests/sequencer/sequencer_fixture.h"
 
 namespace qor {
