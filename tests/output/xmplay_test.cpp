@@ -267,40 +267,48 @@ std::vector<uint8_t> RenderedPass(const std::string& song, uint64_t frames) {
     return wav;
 }
 
-uint64_t PassFrames(const std::vector<uint8_t>& bytes) {
+uint64_t PassFrames(const std::vector<uint8_t>& bytes, uint32_t passes) {
     ModulePtr module = LoadFixture(bytes);
     auto state = std::make_unique<SequencerState>();
-    return MeasurePasses(*module, *state, 1);
+    return MeasurePasses(*module, *state, passes);
 }
 
-TEST(XmplayTool, PlaysAListOnePassEachBackToBackAndSkipsWhatCannotBeLoaded) {
+TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
     const std::vector<uint8_t> first = WriteXm(ToneSong());
     const std::vector<uint8_t> second = WriteXm(ToneSong(140, 5));
     const std::string firstPath = UniqueTempPath("first.xm");
     const std::string secondPath = UniqueTempPath("second.xm");
     WriteTempFile(firstPath, first);
     WriteTempFile(secondPath, second);
-    std::vector<uint8_t> expected = RenderedPass(firstPath, PassFrames(first));
-    const std::vector<uint8_t> secondPass = RenderedPass(secondPath, PassFrames(second));
-    expected.insert(expected.end(), secondPass.begin(), secondPass.end());
+    // The passes of each song as xmrender renders them, back to back.
+    const auto bothRendered = [&](uint32_t passes) {
+        std::vector<uint8_t> both = RenderedPass(firstPath, PassFrames(first, passes));
+        const std::vector<uint8_t> then = RenderedPass(secondPath, PassFrames(second, passes));
+        both.insert(both.end(), then.begin(), then.end());
+        return both;
+    };
     const std::string missing = UniqueTempPath("gone.xm");
     struct Case {
         const char* what;
-        std::vector<std::string> files;
+        std::vector<std::string> arguments;
+        uint32_t passes;
         int exitCode;
         int messages;
     };
     const Case cases[] = {
-        {"two songs", {firstPath, secondPath}, 0, 0},
+        {"two songs", {firstPath, secondPath}, 1, 0, 0},
         {"a missing file before, between and after",
          {missing, firstPath, missing, secondPath, missing},
          1,
+         1,
          3},
+        {"two passes each", {"--loops", "2", firstPath, secondPath}, 2, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> expected = bothRendered(c.passes);
         const std::string capture = UniqueTempPath("list.raw");
-        XmplayRun run(c.files, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+        XmplayRun run(c.arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
         ASSERT_TRUE(run.Started());
         // It ends by itself after the last song.
         EXPECT_EQ(run.Wait(), c.exitCode);
