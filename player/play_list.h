@@ -9,7 +9,6 @@ namespace qor {
 
 SongStart StartSongs(SongRequest song, uint64_t startBlock, SongRequest next);
 bool QueueSong(SongRequest next);
-bool SongQueued();
 bool CollectSongChange();
 
 }  // namespace qor

@@ -48,10 +48,6 @@ bool QueueSong(SongRequest next) {
     return QueueSong(ProcessPlayer(), std::move(next));
 }
 
-bool SongQueued() {
-    return SongQueued(ProcessPlayer());
-}
-
 bool CollectSongChange() {
     return CollectSongChange(ProcessPlayer());
 }

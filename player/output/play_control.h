@@ -16,7 +16,8 @@ namespace qor {
 // from the streaming thread.
 uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint32_t flags);
 
-// Stops the output and releases the current module: 1 when there was one, else 0.
+// Stops the output and releases the current module (and a list's queued song): 1 when there
+// was one, else 0.
 uint32_t FreeModule(Player& player);
 
 // Ends the streaming thread (requests the stop, returns once it has ended; at least one

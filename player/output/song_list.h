@@ -20,7 +20,7 @@ enum class SongStart {
     Playing,
     PastEnd,   // the start lies beyond the song's last pass: nothing plays
     NoDevice,  // the device cannot be opened (AudioDevice::OpenFailure says why)
-    Failed,    // no memory, or no streaming thread
+    Failed,    // no module given, no memory, or no streaming thread
 };
 
 // Stops whatever plays (an open device stays open, so that the stream goes on on it) and
