@@ -12,6 +12,7 @@
 
 #include "fuzz/fuzzed_song.h"
 #include "fuzz/load_bytes.h"
+#include "player/mixer/frame_kernels_portable.h"
 #include "player/mixer/mixer.h"
 #include "player/output/player_state.h"
 #include "player/output/render_block.h"

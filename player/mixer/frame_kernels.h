@@ -40,9 +40,6 @@ struct FrameKernels {
     void (*mixRamp)(RampRun& run, float* destination, uint32_t frames);
 };
 
-// Plain C++, for any processor.
-const FrameKernels& PortableKernels();
-
 // The widest implementation this processor runs; chosen once.
 const FrameKernels& SelectedKernels();
 

@@ -11,11 +11,11 @@
 // At steps of two frames or more each frame's pair of values is gathered.
 #if defined(__x86_64__)
 
+#include "player/mixer/frame_kernels_avx2.h"
+
 #include <immintrin.h>
 
 #include <cstdint>
-
-#include "player/mixer/frame_kernels_x86.h"
 
 #define QOR_AVX2 __attribute__((target("avx2")))
 

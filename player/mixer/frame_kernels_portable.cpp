@@ -1,6 +1,7 @@
 // The per-frame loops in plain C++: two frames per pass without a ramp, one with.
+#include "player/mixer/frame_kernels_portable.h"
+
 #include "player/mixer/frame_interpolation.h"
-#include "player/mixer/frame_kernels.h"
 
 namespace qor {
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "player/mixer/frame_kernels_portable.h"
 #include "player/mixer/mixer.h"
 #include "tests/mixer/mixer_voices.h"
 

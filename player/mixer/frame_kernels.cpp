@@ -1,6 +1,8 @@
 // Chooses the widest implementation of the per-frame loops that the processor runs.
 #include "player/mixer/frame_kernels.h"
-#include "player/mixer/frame_kernels_x86.h"
+
+#include "player/mixer/frame_kernels_avx2.h"
+#include "player/mixer/frame_kernels_portable.h"
 
 namespace qor {
 

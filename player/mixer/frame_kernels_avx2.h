@@ -1,6 +1,5 @@
-// Implementations of the per-frame loops for wider x86-64 instruction sets, built as
-// separate functions so that the program still runs on any x86-64; use them only where
-// the processor reports the instruction set.
+// The per-frame loops for x86-64 processors with AVX2, built as separate functions so that
+// the program still runs on any x86-64; use them only where the processor reports AVX2.
 #pragma once
 
 #include "player/mixer/frame_kernels.h"
