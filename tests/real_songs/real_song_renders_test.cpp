@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 #include "tests/real_songs/render_list.h"
 #include "tests/support/module_fixture.h"
@@ -18,7 +19,17 @@
 namespace qor {
 namespace {
 
-constexpr size_t WavHeaderBytes = 44;
+// The bytes of a WAV file's data chunk; empty when the file holds none.
+std::string_view WavData(std::string_view file) {
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.substr(8, 4) != "WAVE") return {};
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const auto* size = reinterpret_cast<const unsigned char*>(file.data() + at + 4);
+        const uint64_t bytes = size[0] | size[1] << 8 | size[2] << 16 | uint64_t{size[3]} << 24;
+        if (file.substr(at, 4) == "data") return file.substr(at + 8, bytes);
+        at += 8 + bytes + (bytes & 1);
+    }
+    return {};
+}
 
 // The package folder and the file name of the song as a test name: "heroes_heroes01".
 std::string SongName(const testing::TestParamInfo<StoredRender>& info) {
@@ -52,11 +63,11 @@ std::string FirstDifferentFrame(const std::string& previous, const StoredRender&
     const ProgramRun run = RunProgram(
         previous, {stored.path, "-o", "-", "--frames", std::to_string(DigestFrames)}, folder);
     std::filesystem::remove_all(folder);
-    if (run.status != 0 || run.out.size() != WavHeaderBytes + render.samples.size() * 2)
+    const std::string_view data = WavData(run.out);
+    if (run.status != 0 || data.size() != render.samples.size() * 2)
         return previous + " did not render the song: " + run.err;
     for (size_t i = 0; i < render.samples.size(); ++i) {
-        const unsigned char* bytes =
-            reinterpret_cast<const unsigned char*>(run.out.data() + WavHeaderBytes + i * 2);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data() + i * 2);
         const int16_t before = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
         if (before == render.samples[i]) continue;
         std::ostringstream text;
