@@ -9,6 +9,7 @@ namespace qor {
 
 namespace {
 
+constexpr uint32_t InstrumentNameBytes = 22;
 constexpr uint16_t EnvelopeValueLimit = 64;
 
 void DecodeEnvelope(const uint8_t* bytes, EnvelopePoint* points) {
@@ -64,12 +65,23 @@ void NormaliseEnvelopes(Instrument& instrument) {
                       instrument.panningType);
 }
 
+// The 22-byte name at `at`, for a report; the type byte after it is skipped. Read without
+// counting a short read as the source's end: the sample count read after it decides that.
+void ReadName(LoadContext& context, int64_t at) {
+    if (context.report != nullptr) {
+        uint8_t name[InstrumentNameBytes] = {};
+        context.reader.Read(name, InstrumentNameBytes);
+        context.report->instrumentNames.back() = StoredText(name, InstrumentNameBytes);
+    }
+    context.Seek(at + InstrumentNameBytes + 1, SeekFromStart);
+}
+
 bool LoadInstrument(LoadContext& context, Instrument& instrument) {
     uint8_t bytes[4] = {};
     int64_t start = context.Seek(0, SeekFromCurrent);
     if (context.sourceEnded || !context.Read(bytes, 4)) return MakeUnreached(instrument);
     uint32_t headerSize = Le32(bytes);
-    context.Seek(23, SeekFromCurrent);
+    ReadName(context, start + 4);
     if (!context.Read(bytes, 2)) return MakeUnreached(instrument);
     uint16_t sampleCount = Le16(bytes);
     if (sampleCount > SamplesPerInstrument) return context.Fail(LoadFailure::TooManySamples);
@@ -102,8 +114,11 @@ bool LoadInstruments(LoadContext& context) {
     Module& module = context.module;
     module.instruments = context.Allocate<Instrument>(static_cast<size_t>(module.instrumentCount));
     if (module.instruments == nullptr) return false;
-    for (int i = 0; i < module.instrumentCount; ++i)
+    for (int i = 0; i < module.instrumentCount; ++i) {
+        if (context.report != nullptr) context.report->instrumentNames.emplace_back();
         if (!LoadInstrument(context, module.instruments[i])) return false;
+        context.NotePart(LoadPart::Instrument, i);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "player/module/module.h"
 #include "player/module/source_reader.h"
@@ -25,6 +26,15 @@ struct LoadContext {
     bool sourceEnded = false;    // a read delivered fewer bytes than asked for
     uint64_t declaredBytes = 0;  // memory needed by the patterns and samples so far
     LoadFailure failure = LoadFailure::None;
+    LoadReport* report = nullptr;  // receives the texts of the file when given
+
+    // Once a part has been read: when the source ended in it, the report says so (the
+    // first such part only).
+    void NotePart(LoadPart part, int index) {
+        if (!sourceEnded || report == nullptr || report->cutPart != LoadPart::None) return;
+        report->cutPart = part;
+        report->cutIndex = index;
+    }
 
     // One read of count bytes; false (and sourceEnded) when fewer arrive.
     bool Read(void* destination, uint32_t count) {
@@ -79,6 +89,9 @@ inline uint16_t Le16(const uint8_t* bytes) {
 inline uint32_t Le32(const uint8_t* bytes) {
     return static_cast<uint32_t>(Le16(bytes)) | static_cast<uint32_t>(Le16(bytes + 2)) << 16;
 }
+
+// A text field of the file: the bytes up to the first zero, trailing spaces cut.
+std::string StoredText(const uint8_t* bytes, size_t size);
 
 // The loader's steps after the module header, each returning false when the load fails.
 bool LoadPatterns(LoadContext& context, uint16_t storedPatternCount, uint16_t storedChannelCount);

@@ -134,8 +134,10 @@ bool LoadPatterns(LoadContext& context, uint16_t storedPatternCount, uint16_t st
     module.patternSlotCount = std::max<int32_t>(storedPatternCount, module.usedPatternCount);
     module.patterns = context.Allocate<Pattern>(static_cast<size_t>(module.patternSlotCount));
     if (module.patterns == nullptr) return false;
-    for (int p = 0; p < storedPatternCount; ++p)
+    for (int p = 0; p < storedPatternCount; ++p) {
         if (!LoadStoredPattern(context, module.patterns[p], storedChannelCount)) return false;
+        context.NotePart(LoadPart::Pattern, p);
+    }
     for (int p = storedPatternCount; p < module.usedPatternCount; ++p)
         if (!AllocateRows(context, module.patterns[p], EmptyPatternRows)) return false;
     return true;

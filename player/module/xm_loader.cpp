@@ -29,6 +29,15 @@ bool ReadSignature(LoadContext& context) {
     return std::memcmp(signature, "Exte", 4) == 0;
 }
 
+// The title at byte 17 and the tracker's name at byte 38, for a report; read without
+// counting a short read as the source's end (the header read that follows decides that).
+void ReadTexts(LoadContext& context) {
+    uint8_t bytes[HeaderSizeOffset] = {};
+    context.reader.Read(bytes + 4, HeaderSizeOffset - 4);
+    context.report->title = StoredText(bytes + 17, 20);
+    context.report->trackerName = StoredText(bytes + 38, 20);
+}
+
 StoredHeader ReadHeader(LoadContext& context) {
     StoredHeader header;
     Module& module = context.module;
@@ -67,6 +76,13 @@ void StoreHeader(Module& module, const StoredHeader& header) {
 
 }  // namespace
 
+std::string StoredText(const uint8_t* bytes, size_t size) {
+    size_t length = 0;
+    while (length < size && bytes[length] != 0) ++length;
+    while (length > 0 && bytes[length - 1] == ' ') --length;
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
 const char* DescribeLoadFailure(LoadFailure failure) {
     switch (failure) {
         case LoadFailure::None:
@@ -89,9 +105,12 @@ const char* DescribeLoadFailure(LoadFailure failure) {
 
 bool LoadModuleWithReport(Module& module, ActiveReader& reader, LoadReport& report) {
     LoadContext context{module, reader};
+    context.report = &report;
     bool loaded = [&] {
         if (!ReadSignature(context)) return context.Fail(LoadFailure::BadSignature);
+        ReadTexts(context);
         StoredHeader header = ReadHeader(context);
+        context.NotePart(LoadPart::Header, 0);
         report.storedChannelCount = header.channelCount;
         report.storedPatternCount = header.patternCount;
         report.storedInstrumentCount = header.instrumentCount;

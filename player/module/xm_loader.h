@@ -1,6 +1,9 @@
 // Reads one XM module through the active reader into a zero-filled Module record.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "player/module/module.h"
 #include "player/module/source_reader.h"
 
@@ -19,6 +22,9 @@ enum class LoadFailure {
 
 const char* DescribeLoadFailure(LoadFailure failure);
 
+// The parts of a file, in the order they are read.
+enum class LoadPart { None, Header, Pattern, Instrument };
+
 // What a load found beside the module itself, for tools.
 struct LoadReport {
     LoadFailure failure = LoadFailure::None;
@@ -26,6 +32,16 @@ struct LoadReport {
     uint16_t storedPatternCount = 0;
     uint16_t storedInstrumentCount = 0;  // instrumentCount keeps at most 128 of them
     bool sourceEnded = false;            // the source ended before the module did
+    // Where it ended: in the header, in stored pattern cutIndex (from 0), or in instrument
+    // cutIndex (from 0: its header or its samples).
+    LoadPart cutPart = LoadPart::None;
+    int cutIndex = 0;
+    // The texts of the file, as stored up to their first zero byte (trailing spaces cut):
+    // the song's title, the name of the program that wrote it, and each loaded instrument's
+    // name (empty for one the source ended before).
+    std::string title;
+    std::string trackerName;
+    std::vector<std::string> instrumentNames;
 };
 
 // True when the module was loaded. On false the module may be partly built; the caller

@@ -128,12 +128,26 @@ protected:
     }
 };
 
+// InfoSong with its texts: a control character and a Latin-1 byte in the names.
+XmSong NamedInfoSong() {
+    XmSong song = InfoSong();
+    song.name = "Info \"song\"";
+    song.trackerName = "Writer 1.0";
+    song.instruments[0].name = "bass\tdrum";
+    song.instruments[1].name = "caf\xe9";
+    return song;
+}
+
 TEST_F(XmrenderInfoTest, PrintsOneLinePerProperty) {
-    std::string path = Write("song.xm", WriteXm(InfoSong()));
+    std::string path = Write("song.xm", WriteXm(NamedInfoSong()));
     ProgramRun run = Xmrender({"--info", path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
+    // One pass: entries 0, 1 and 2 (64 rows each of 4 ticks of 787 frames), then the restart
+    // at entry 1 comes back.
     EXPECT_EQ(run.out,
+              "title: Info \"song\"\n"
+              "tracker: Writer 1.0\n"
               "channels: 12\n"
               "stored channels: 12\n"
               "song length: 3\n"
@@ -144,7 +158,25 @@ TEST_F(XmrenderInfoTest, PrintsOneLinePerProperty) {
               "frequency table: amiga\n"
               "tempo: 4\n"
               "bpm: 140\n"
-              "complete: yes\n");
+              "length: 00:13.706 (604416 frames)\n"
+              "complete: yes\n"
+              "instrument 1: 2 samples, bass?drum\n"
+              "instrument 2: 0 samples, caf\u00e9\n");
+}
+
+TEST_F(XmrenderInfoTest, JsonHoldsTheSameAsOneObject) {
+    std::string path = Write("song.xm", WriteXm(NamedInfoSong()));
+    ProgramRun run = Xmrender({"--info", "--json", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "{\"file\": \"" + path +
+                           "\", \"title\": \"Info \\\"song\\\"\", \"tracker\": \"Writer 1.0\", "
+                           "\"channels\": 12, \"stored_channels\": 12, \"song_length\": 3, "
+                           "\"restart\": 1, \"stored_patterns\": 1, \"pattern_slots\": 3, "
+                           "\"samples\": 2, \"frequency_table\": \"amiga\", \"speed\": 4, "
+                           "\"bpm\": 140, \"length_frames\": 604416, \"length\": \"00:13.706\", "
+                           "\"complete\": true, \"instruments\": [{\"name\": \"bass?drum\", "
+                           "\"samples\": 2}, {\"name\": \"caf\u00e9\", \"samples\": 0}]}\n");
 }
 
 TEST_F(XmrenderInfoTest, ShowsWhatItKeptOfAnOverWideCutModule) {
@@ -158,6 +190,10 @@ TEST_F(XmrenderInfoTest, ShowsWhatItKeptOfAnOverWideCutModule) {
     EXPECT_NE(run.out.find("channels: 32\nstored channels: 40\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("frequency table: linear\n"), std::string::npos);
     EXPECT_NE(run.out.find("complete: no, the file ends early\n"), std::string::npos);
+    EXPECT_NE(run.out.find("cut: in instrument 2 of 2: it and the instruments after it are "
+                           "incomplete\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(XmrenderInfoTest, RefusalIsOneLineOnStandardError) {
@@ -174,13 +210,15 @@ TEST_F(XmrenderInfoTest, RefusalIsOneLineOnStandardError) {
     EXPECT_EQ(run.err, "xmrender: " + missing + ": No such file or directory\n");
 }
 
-TEST_F(XmrenderInfoTest, WrongArgumentsGiveUsageAndExitCode2) {
+TEST_F(XmrenderInfoTest, WrongArgumentsGiveTheFaultThenTheUsageAndExitCode2) {
     const std::vector<std::string> wrong[] = {
         {}, {"--info"}, {"--info", "a.xm", "b.xm"}, {"--info", "--bogus", "a.xm"}};
     for (const std::vector<std::string>& arguments : wrong) {
         ProgramRun run = Xmrender(arguments);
         EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
-        EXPECT_EQ(run.err.rfind("usage: xmrender", 0), 0u) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.err.rfind("xmrender: ", 0), 0u) << testing::PrintToString(arguments);
+        EXPECT_NE(run.err.find("\nusage: xmrender"), std::string::npos)
+            << testing::PrintToString(arguments);
     }
     ProgramRun help = Xmrender({"--help"});
     EXPECT_EQ(help.status, 0);

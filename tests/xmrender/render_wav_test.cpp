@@ -18,82 +18,13 @@
 #include "tests/support/run_xmrender.h"
 #include "tests/support/saw_instrument.h"
 #include "tests/support/test_folder.h"
+#include "tests/xmrender/render_fixture.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
 namespace {
 
-// A short song that sounds from its first frame: a looped saw on two channels, panned
-// apart, with a second note in row 4.
-XmSong SawSong() {
-    XmSong song;
-    song.channelCount = 2;
-    song.orders = {0};
-    XmPattern pattern;
-    pattern.rowCount = 8;
-    pattern.Put(0, 0, {49, 1, 0, 8, 0x20})
-        .Put(0, 1, {56, 1, 0, 8, 0xE0})
-        .Put(4, 0, {61, 1, 0, 0, 0});
-    song.patterns.push_back(pattern);
-    song.instruments.push_back(LoopedSawInstrument());
-    return song;
-}
-
-// The first frames of the song from RenderBlock, as PlayModule's pre-fill renders them.
-std::vector<int16_t> RenderInProcess(const XmSong& song, size_t frames) {
-    ModulePtr module = LoadSong(song);
-    auto player = std::make_unique<Player>();
-    EXPECT_TRUE(AllocateRing(*player) && AllocateMixArea(*player));
-    ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
-    std::vector<int16_t> samples;
-    while (samples.size() < 2 * frames) {
-        RenderBlock(*player);
-        const int block = player->writeBlock == 0 ? RingBlocks - 1 : player->writeBlock - 1;
-        const int16_t* start = player->ring + block * BlockFloats;
-        samples.insert(samples.end(), start, start + BlockFloats);
-    }
-    samples.resize(2 * frames);
-    FreeOutputBuffers(*player);
-    return samples;
-}
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-    return value;
-}
-
-uint16_t Le16(const std::string& bytes, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-std::vector<int16_t> SamplesOf(const std::string& wav) {
-    std::vector<int16_t> samples((wav.size() - 44) / 2);
-    if (!samples.empty()) std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
-    return samples;
-}
-
-class RenderWavTest : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = FreshTestFolder("qor-xmrender");
-        song_ = WriteBytes(folder_ / "song.xm", WriteXm(SawSong()));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    // The names in the folder besides the song.
-    std::vector<std::string> Leftovers() {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            if (entry.path().filename() != "song.xm") names.push_back(entry.path().filename());
-        return names;
-    }
-
-    std::filesystem::path folder_;
-    std::string song_;
-};
+using RenderWavTest = XmrenderFolderTest;
 
 TEST_F(RenderWavTest, TheHeaderDescribes16BitStereoPcmAt44100Hz) {
     const std::string out = (folder_ / "out.wav").string();
@@ -142,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{{"--frames", "884"}, 884}, LengthCase{{"--frames", "885"}, 885},
                     LengthCase{{"--frames", "88401"}, 88401},
                     LengthCase{{"--frames", "200000"}, 200000},
-                    LengthCase{{"--seconds", "0.5"}, 22050}, LengthCase{{}, 60 * 44100}));
+                    LengthCase{{"--seconds", "0.5"}, 22050},
+                    LengthCase{{"--seconds", "60"}, 60 * 44100}, LengthCase{{}, SawSongPassFrames},
+                    LengthCase{{"--loops", "3"}, 3 * SawSongPassFrames}));
 
 TEST_F(RenderWavTest, ADashWritesTheSameFileToStandardOutput) {
     const std::string out = (folder_ / "out.wav").string();

@@ -18,14 +18,6 @@ constexpr int64_t FrameRate = 44100;
 // Going back to the previous file restarts the song instead when more of it was heard.
 constexpr uint64_t RestartFrames = 3 * FrameRate;
 
-// Why a start failed, for the message.
-std::string StartFailure(SongStart result) {
-    if (result != SongStart::NoDevice) return "out of memory or no thread for streaming";
-    const std::string reason = AudioDeviceFailure();
-    return "no audio device for 44,100 Hz 16-bit stereo output" +
-           (reason.empty() ? std::string() : " (" + reason + ")");
-}
-
 }  // namespace
 
 struct ListPlayer::Song {
@@ -115,13 +107,19 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
             SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(nextIndex)});
         played_ = PlayedBytes{};
         if (result == SongStart::Playing) {
+            rendering_ = index;
             queued_ = nextIndex;
             nextToQueue_ = nextIndex >= 0 ? nextIndex + 1 : static_cast<int>(songs_.size());
             if (passes_ == 0) nextToQueue_ = static_cast<int>(songs_.size());
             return;
         }
         if (result != SongStart::PastEnd) {
-            report_("xmplay: " + songs_[index].path + ": cannot play: " + StartFailure(result));
+            const std::string reason = AudioDeviceFailure();
+            report_("xmplay: " + songs_[index].path + ": cannot play: " +
+                    (result == SongStart::NoDevice
+                         ? "no audio device for 44,100 Hz 16-bit stereo output" +
+                               (reason.empty() ? std::string() : " (" + reason + ")")
+                         : std::string("out of memory or no thread for streaming")));
             anyFailed_ = true;
             finished_ = true;
             return;
@@ -144,7 +142,10 @@ void ListPlayer::QueueNext() {
 
 void ListPlayer::Update() {
     if (finished_) return;
-    if (CollectSongChange()) queued_ = -1;
+    if (CollectSongChange()) {
+        rendering_ = queued_;
+        queued_ = -1;
+    }
     QueueNext();
     uint32_t tag = 0;
     uint64_t songFrame = 0;

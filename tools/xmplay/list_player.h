@@ -59,7 +59,8 @@ private:
     std::function<void(const std::string&)> report_;
     std::unique_ptr<SequencerState> measuring_;
     PlayedBytes played_;
-    int queued_ = -1;       // the file queued to follow the one rendered, -1 for none
+    int rendering_ = -1;    // the file rendered now
+    int queued_ = -1;       // the file queued to follow it, -1 for none
     int nextToQueue_ = -1;  // the first file to try to queue next; past the end for none
     bool paused_ = false;
     bool muted_ = false;

@@ -1,0 +1,89 @@
+#include "tools/xmrender/module_facts.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "player/sequencer/song_end.h"
+
+namespace qor {
+
+namespace {
+
+constexpr uint64_t FramesPerSecond = 44100;
+
+}  // namespace
+
+ModuleFacts GatherFacts(Module& module, const LoadReport& report) {
+    ModuleFacts facts;
+    facts.title = StoredTextAsUtf8(report.title);
+    facts.trackerName = StoredTextAsUtf8(report.trackerName);
+    facts.channels = module.channelCount;
+    facts.storedChannels = report.storedChannelCount;
+    facts.songLength = module.songLength;
+    facts.restart = module.restartPosition;
+    facts.storedPatterns = report.storedPatternCount;
+    facts.patternSlots = module.patternSlotCount;
+    facts.linear = (module.flags & ModuleLinearFrequencies) != 0;
+    facts.speed = module.defaultTempo;
+    facts.bpm = module.defaultBpm;
+    facts.complete = !report.sourceEnded;
+    if (report.sourceEnded) facts.cut = DescribeCut(report);
+    for (int i = 0; i < module.instrumentCount; ++i) {
+        InstrumentFacts instrument;
+        if (static_cast<size_t>(i) < report.instrumentNames.size())
+            instrument.name = StoredTextAsUtf8(report.instrumentNames[i]);
+        instrument.samples = module.instruments[i].sampleCount;
+        facts.samples += instrument.samples;
+        facts.instruments.push_back(instrument);
+    }
+    auto state = std::make_unique<SequencerState>();
+    facts.passFrames = MeasurePasses(module, *state);
+    return facts;
+}
+
+std::string DescribeCut(const LoadReport& report) {
+    const std::string index = std::to_string(report.cutIndex);
+    switch (report.cutPart) {
+        case LoadPart::Header:
+            return "in the header";
+        case LoadPart::Pattern:
+            return "in pattern " + index + " (numbered from 0) of " +
+                   std::to_string(report.storedPatternCount) +
+                   ": the rest of the patterns are empty and no instrument sounds";
+        case LoadPart::Instrument:
+            return "in instrument " + std::to_string(report.cutIndex + 1) + " of " +
+                   std::to_string(report.storedInstrumentCount) +
+                   ": it and the instruments after it are incomplete";
+        case LoadPart::None:
+            break;
+    }
+    return "after the last instrument";
+}
+
+std::string StoredTextAsUtf8(const std::string& stored) {
+    std::string text;
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += '?';
+        } else if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | byte >> 6);
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::string FormatDuration(uint64_t frames) {
+    const uint64_t milliseconds = (frames * 1000 + FramesPerSecond / 2) / FramesPerSecond;
+    char text[40];
+    std::snprintf(text, sizeof text, "%02llu:%02llu.%03llu",
+                  static_cast<unsigned long long>(milliseconds / 60000),
+                  static_cast<unsigned long long>(milliseconds / 1000 % 60),
+                  static_cast<unsigned long long>(milliseconds % 1000));
+    return text;
+}
+
+}  // namespace qor

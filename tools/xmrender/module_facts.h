@@ -1,0 +1,51 @@
+// What xmrender tells about a module: its texts, its header values, its instruments and the
+// length of one pass of the song.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/module/module.h"
+#include "player/module/xm_loader.h"
+
+namespace qor {
+
+struct InstrumentFacts {
+    std::string name;  // UTF-8
+    int samples = 0;
+};
+
+struct ModuleFacts {
+    std::string title;        // UTF-8
+    std::string trackerName;  // UTF-8
+    int channels = 0;
+    int storedChannels = 0;
+    int songLength = 0;
+    int restart = 0;
+    int storedPatterns = 0;
+    int patternSlots = 0;
+    int samples = 0;
+    bool linear = false;
+    int speed = 0;  // ticks per row at the start
+    int bpm = 0;
+    uint64_t passFrames = 0;
+    bool complete = true;
+    std::string cut;  // where the file ends early; empty when complete
+    std::vector<InstrumentFacts> instruments;
+};
+
+// Gathers the facts; plays the module with the sequencer alone to measure one pass, which
+// leaves its playback position wherever that pass ended.
+ModuleFacts GatherFacts(Module& module, const LoadReport& report);
+
+// Where the file ends early, for messages: "in pattern 3 of 17", "in instrument 5 of 10".
+std::string DescribeCut(const LoadReport& report);
+
+// A text of the file (Latin-1, as stored) in UTF-8, control characters shown as '?'.
+std::string StoredTextAsUtf8(const std::string& stored);
+
+// A length in frames as minutes, seconds and milliseconds: "03:35.040".
+std::string FormatDuration(uint64_t frames);
+
+}  // namespace qor
