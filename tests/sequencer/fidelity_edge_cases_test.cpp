@@ -29,17 +29,10 @@ XmInstrument EnvelopedInstrument() {
     return instrument;
 }
 
-struct MuteCase {
-    std::string name;
-    XmCell cell;
-    Values deltas;  // volumeDelta on song ticks 6 and 7
-    Values muted;   // tremorMuted on song ticks 6 and 7
-};
-
 // Row 0 T03 ends in its silent phase. Only a volume command, a tremolo or an instrument reset
 // ends the mute; key-offs, a cut, panning, a note alone and a retrigger leave it.
 TEST(FidelityEdgeCases, WhatEndsATremorMuteAndWhatDoesNot) {
-    const MuteCase cases[] = {
+    const std::vector<TremorMuteCase> cases = {
         {"a key-off note", NoteCell(StoredKeyOff, 0), {-32, -32}, {1, 1}},
         {"K00", EffectCell('K', 0), {-32, -32}, {1, 1}},
         {"K01 on tick 1", EffectCell('K', 1), {-32, -32}, {1, 1}},
@@ -55,21 +48,7 @@ TEST(FidelityEdgeCases, WhatEndsATremorMuteAndWhatDoesNot) {
          {-32, 0},
          {1, 0}},
     };
-    for (const MuteCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SongRun run(InstrumentSong(EnvelopedInstrument(), {MakeCell(C4, 1, 0, 'T', 0x03), c.cell}));
-        run.Tick(6);
-        ASSERT_EQ(run.channel().tremorMuted, 1);
-        Values deltas;
-        Values muted;
-        for (int tick = 0; tick < 2; ++tick) {
-            run.Tick();
-            deltas.push_back(run.channel().volumeDelta);
-            muted.push_back(run.channel().tremorMuted);
-        }
-        EXPECT_EQ(deltas, c.deltas);
-        EXPECT_EQ(muted, c.muted);
-    }
+    ExpectTremorMuteCases(EnvelopedInstrument(), cases);
 }
 
 struct PortamentoByteCase {

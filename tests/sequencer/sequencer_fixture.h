@@ -2,10 +2,13 @@
 // start of play, without mixing.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -80,6 +83,37 @@ inline XmSong InstrumentSong(const XmInstrument& instrument, const std::vector<X
     return song;
 }
 
+// An effect in pattern `pattern`, row `row`, channel `channel`.
+struct PlacedEffect {
+    int pattern;
+    int row;
+    int channel;
+    char effect;
+    uint8_t parameter;
+};
+
+// Order entry i plays pattern orders[i]; `patterns` empty patterns of 16 rows and two channels,
+// at `speed`, holding the effects.
+inline XmSong EffectsSong(std::vector<uint8_t> orders, int patterns,
+                          const std::vector<PlacedEffect>& effects, uint16_t restart,
+                          uint16_t speed) {
+    XmSong song;
+    song.channelCount = 2;
+    song.tempo = speed;
+    song.restartPosition = restart;
+    song.orders = std::move(orders);
+    for (int i = 0; i < patterns; ++i) {
+        XmPattern pattern;
+        pattern.rowCount = 16;
+        song.patterns.push_back(pattern);
+    }
+    for (const PlacedEffect& e : effects) {
+        song.patterns[e.pattern].Put(e.row, e.channel, EffectCell(e.effect, e.parameter));
+    }
+    song.instruments.push_back(PlainInstrument());
+    return song;
+}
+
 // Plays a loaded song from the start of play, one AdvanceTick per Tick.
 class SongRun {
 public:
@@ -128,5 +162,34 @@ private:
     ModulePtr module_;
     std::unique_ptr<SequencerState> state_;
 };
+
+// A cell on the row after a T03 that ended muted, and what it leaves on song ticks 6 and 7.
+struct TremorMuteCase {
+    std::string name;
+    XmCell cell;
+    std::vector<int32_t> deltas;  // volumeDelta
+    std::vector<int32_t> muted;   // tremorMuted
+};
+
+// Plays each case's cell on row 1, after row 0's T03 with instrument 1 of the song's, and
+// checks the channel on song ticks 6 and 7.
+inline void ExpectTremorMuteCases(const XmInstrument& instrument,
+                                  const std::vector<TremorMuteCase>& cases) {
+    for (const TremorMuteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongRun run(InstrumentSong(instrument, {MakeCell(C4, 1, 0, 'T', 0x03), c.cell}));
+        run.Tick(6);
+        ASSERT_EQ(run.channel().tremorMuted, 1);
+        std::vector<int32_t> deltas;
+        std::vector<int32_t> muted;
+        for (int tick = 0; tick < 2; ++tick) {
+            run.Tick();
+            deltas.push_back(run.channel().volumeDelta);
+            muted.push_back(run.channel().tremorMuted);
+        }
+        EXPECT_EQ(deltas, c.deltas);
+        EXPECT_EQ(muted, c.muted);
+    }
+}
 
 }  // namespace qor::sequencer_test

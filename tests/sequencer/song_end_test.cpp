@@ -18,32 +18,10 @@ using namespace sequencer_test;
 
 constexpr uint64_t FramesPerTick = 882;  // BPM 125
 
-struct PlacedEffect {
-    int pattern;
-    int row;
-    int channel;
-    char effect;
-    uint8_t parameter;
-};
-
 // Order entry i plays pattern orders[i]; `patterns` patterns of 16 rows, at `speed`.
 XmSong PassSong(std::vector<uint8_t> orders, int patterns, const std::vector<PlacedEffect>& effects,
                 uint16_t restart = 0, uint16_t speed = 2) {
-    XmSong song;
-    song.channelCount = 2;
-    song.tempo = speed;
-    song.restartPosition = restart;
-    song.orders = std::move(orders);
-    for (int i = 0; i < patterns; ++i) {
-        XmPattern pattern;
-        pattern.rowCount = 16;
-        song.patterns.push_back(pattern);
-    }
-    for (const PlacedEffect& e : effects) {
-        song.patterns[e.pattern].Put(e.row, e.channel, EffectCell(e.effect, e.parameter));
-    }
-    song.instruments.push_back(PlainInstrument());
-    return song;
+    return EffectsSong(std::move(orders), patterns, effects, restart, speed);
 }
 
 uint64_t Measure(const XmSong& song, uint32_t passes = 1) {

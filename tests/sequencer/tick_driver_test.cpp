@@ -14,31 +14,9 @@ namespace {
 using namespace sequencer_test;
 using Positions = std::vector<std::pair<int, int>>;
 
-struct PlacedEffect {
-    int pattern;
-    int row;
-    int channel;
-    char effect;
-    uint8_t parameter;
-};
-
 // Nine order entries, entry i playing pattern i of 16 rows, at one tick per row.
 XmSong NineEntrySong(const std::vector<PlacedEffect>& effects, uint16_t restart = 2) {
-    XmSong song;
-    song.channelCount = 2;
-    song.tempo = 1;
-    song.restartPosition = restart;
-    for (uint8_t i = 0; i < 9; ++i) {
-        song.orders.push_back(i);
-        XmPattern pattern;
-        pattern.rowCount = 16;
-        song.patterns.push_back(pattern);
-    }
-    for (const PlacedEffect& e : effects) {
-        song.patterns[e.pattern].Put(e.row, e.channel, EffectCell(e.effect, e.parameter));
-    }
-    song.instruments.push_back(PlainInstrument());
-    return song;
+    return EffectsSong({0, 1, 2, 3, 4, 5, 6, 7, 8}, 9, effects, restart, 1);
 }
 
 Positions Rows(int order, int first, int last) {

@@ -149,17 +149,10 @@ TEST(WaveformEffects, TremorThatWasNeverSetAlternates) {
     EXPECT_EQ(run.Collect(3, VolumeDelta), (Values{0, -32, 0}));
 }
 
-struct TremorMuteCase {
-    std::string name;
-    XmCell cell;
-    Values deltas;  // on song ticks 6 and 7
-    Values muted;
-};
-
 // Row 0 T03 ends in the silent phase: the channel stays muted on the next row until a volume
 // command, a tremolo or an instrument reset.
 TEST(WaveformEffects, ATremorEndingSilentHoldsTheMute) {
-    const TremorMuteCase cases[] = {
+    const std::vector<TremorMuteCase> cases = {
         {"an empty row", {}, {-32, -32}, {1, 1}},
         {"volume byte 0x50", MakeCell(0, 0, 0x50, '0', 0), {0, 0}, {0, 0}},
         {"C40", EffectCell('C', 0x40), {0, 0}, {0, 0}},
@@ -180,21 +173,7 @@ TEST(WaveformEffects, ATremorEndingSilentHoldsTheMute) {
         {"EC1 does not", EffectCell('E', 0xC1), {-32, 0}, {1, 1}},  // the cut volume is 0
         {"volume byte 0xC0 does not", MakeCell(0, 0, 0xC0, '0', 0), {-32, -32}, {1, 1}},
     };
-    for (const TremorMuteCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0x03), c.cell}));
-        run.Tick(6);
-        ASSERT_EQ(run.channel().tremorMuted, 1);
-        Values deltas;
-        Values muted;
-        for (int tick = 0; tick < 2; ++tick) {
-            run.Tick();
-            deltas.push_back(run.channel().volumeDelta);
-            muted.push_back(run.channel().tremorMuted);
-        }
-        EXPECT_EQ(deltas, c.deltas);
-        EXPECT_EQ(muted, c.muted);
-    }
+    ExpectTremorMuteCases(PlainInstrument(PlainSample(32)), cases);
 }
 
 // The arpeggio counts its steps back from the end of each pass of `speed` ticks: the last
