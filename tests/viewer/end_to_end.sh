@@ -26,28 +26,19 @@ now() { date +%s%N; }
 
 echo "== a folder without Qor.nFO: the message box, then exit code 0"
 mkdir "$work/empty"
-(cd "$work/empty" && exec "$viewer") &
-lonely=$!
-pids+=("$lonely")
+launch_viewer "$work/empty"
 wait_until 20 has_window_named "Whatz the hell" || fail "no message box"
 has_viewer_window && fail "a viewer window appeared without a text file"
-box=$(windows_named "Whatz the hell" | head -n 1)
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Return
-await_exit "$lonely" 10
+press_in_box "Whatz the hell" Return
+await_exit "$launched" 10
 [ "$code" = 0 ] || fail "exit code $code after the missing-file box"
 
 echo "== the window with the sample NFO"
 mkdir "$work/show"
 cp "$sample" "$work/show/Qor.nFO"
-(cd "$work/show" && exec "$viewer") &
-running=$!
-pids+=("$running")
-wait_until 20 has_viewer_window || fail "no viewer window"
-window=$(viewer_windows | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X
-wy=$Y
+launch_viewer "$work/show"
+running=$launched
+await_viewer_window || fail "no viewer window"
 [ "$WIDTH" = 656 ] && [ "$HEIGHT" = 410 ] || fail "window is ${WIDTH}x$HEIGHT"
 [ "$wx" = $(((1024 - 656) / 2)) ] && [ "$wy" = $(((768 - 410) / 2)) ] ||
     fail "window not centred: at $wx,$wy"
@@ -128,20 +119,13 @@ longest=$(probe_box run paused1 2 31 654 408 0000FF)
 cp "$work/paused1.ppm" "$work/picture.ppm"
 
 echo "== a second copy ends at once with exit code 0"
-(cd "$work/show" && exec "$viewer") &
-second=$!
-pids+=("$second")
-await_exit "$second" 10
-[ "$code" = 0 ] || fail "second copy: exit code $code"
-[ "$(viewer_windows | wc -l)" = 1 ] || fail "more than one viewer window"
+expect_second_copy_to_end "$work/show"
 
 echo "== F1 shows the about box"
 press F1
 wait_until 10 has_window_named "Qor nFO Viewer" || fail "no about box"
-about=$(windows_named "Qor nFO Viewer" | head -n 1)
-xdotool windowfocus --sync "$about" 2>/dev/null
-xdotool key Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --classname '.*' | grep -qx $about" ||
+press_in_box "Qor nFO Viewer" Return
+wait_until 10 bash -c "! xdotool search --onlyvisible --classname '.*' | grep -qx $box" ||
     fail "the about box did not close"
 
 echo "== X closes: exit code 0"
@@ -151,9 +135,8 @@ await_exit "$running" 10
 has_viewer_window && fail "window still shown after X"
 
 echo "== the window manager's close request closes too; the music is the theme song"
-(cd "$work/show" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" exec "$viewer") &
-running=$!
-pids+=("$running")
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" launch_viewer "$work/show"
+running=$launched
 wait_until 20 has_viewer_window || fail "no viewer window the second time"
 sleep 3
 "$x11_probe" close "$(viewer_windows | head -n 1)"

@@ -36,16 +36,9 @@ keep() {
 # Starts the viewer in folder $1 with the arguments after it, its standard error going to
 # $work/stderr; waits for its window and sets running, window, wx, wy, WIDTH and HEIGHT.
 open_viewer() {
-    local folder=$1
-    shift
-    (cd "$folder" && exec "$viewer" "$@" 2>"$work/stderr") &
-    running=$!
-    pids+=("$running")
-    wait_until 20 has_viewer_window || fail "no viewer window for $*: $(cat "$work/stderr")"
-    window=$(viewer_windows | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
+    launch_viewer "$@" 2>"$work/stderr"
+    running=$launched
+    await_viewer_window || fail "no viewer window for ${*:2}: $(cat "$work/stderr")"
 }
 
 # The bounds of the blue text in the text area of screenshot $1, in window coordinates, or
@@ -133,12 +126,7 @@ expected="2 31 320 121"
 expect_text_after named-blocks p Home
 
 echo "== a second copy with a file of its own ends at once with exit code 0"
-(cd "$work/show" && exec "$viewer" "$work/else where/Some Name.NFO") &
-second=$!
-pids+=("$second")
-await_exit "$second" 10
-[ "$code" = 0 ] || fail "second copy: exit code $code"
-[ "$(viewer_windows | wc -l)" = 1 ] || fail "more than one viewer window"
+expect_second_copy_to_end "$work/show" "$work/else where/Some Name.NFO"
 
 echo "== the keys and the wheel move the text, no further than the scroll goes"
 expected="2 40 320 130" && expect_text_after keys-up Up
@@ -201,15 +189,11 @@ keep named
 close_viewer
 
 echo "== a named file that cannot be opened: its box, the reason, exit code 1"
-(cd "$work/show" && exec "$viewer" "gone.nfo" 2>"$work/stderr") &
-running=$!
-pids+=("$running")
+launch_viewer "$work/show" "gone.nfo" 2>"$work/stderr"
 wait_until 20 has_window_named "Whatz the hell" || fail "no message box for the named file"
 has_viewer_window && fail "a viewer window appeared without its text file"
-box=$(windows_named "Whatz the hell" | head -n 1)
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Return
-await_exit "$running" 10
+press_in_box "Whatz the hell" Return
+await_exit "$launched" 10
 [ "$code" = 1 ] || fail "exit code $code after the named file's box"
 grep -qx "qor-nfo-viewer: gone.nfo: No such file or directory" "$work/stderr" ||
     fail "no reason on standard error: $(cat "$work/stderr")"
@@ -220,12 +204,10 @@ capture_run() {
     local steps=$1
     shift
     rm -f "$work/capture.raw"
-    (cd "$work/show" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" \
-        exec "$viewer" "$@" 2>"$work/stderr") &
-    running=$!
-    pids+=("$running")
-    wait_until 20 has_viewer_window || fail "no viewer window for $*: $(cat "$work/stderr")"
-    window=$(viewer_windows | head -n 1)
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/capture.raw" \
+        launch_viewer "$work/show" "$@" 2>"$work/stderr"
+    running=$launched
+    await_viewer_window || fail "no viewer window for $*: $(cat "$work/stderr")"
     "$steps"
     close_viewer
 }
@@ -341,20 +323,17 @@ drawn_box() {
     [ "$ink" -gt 50 ] || fail "the box $1 shows no text"
 }
 
-(cd "$work/empty" && exec "$viewer" 2>"$work/stderr") &
-running=$!
-pids+=("$running")
+launch_viewer "$work/empty" 2>"$work/stderr"
+running=$launched
 drawn_box "Whatz the hell" drawn-missing
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Return
+press_in_box "Whatz the hell" Return
 await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after the drawn missing-file box"
 grep -qx "qor-nfo-viewer: cannot open Qor.nFO in $work/empty: No such file or directory" \
     "$work/stderr" || fail "the folder looked in is not named: $(cat "$work/stderr")"
 
-(cd "$work/empty" && exec "$viewer" "$work/gone.nfo" 2>"$work/stderr") &
-running=$!
-pids+=("$running")
+launch_viewer "$work/empty" "$work/gone.nfo" 2>"$work/stderr"
+running=$launched
 drawn_box "Whatz the hell" drawn-named-missing
 xdotool mousemove $((bx + bw / 2)) $((by + bh - 26)) click 1
 await_exit "$running" 10
@@ -363,8 +342,7 @@ await_exit "$running" 10
 open_viewer "$work/show"
 press F1
 drawn_box "Qor nFO Viewer" drawn-about
-xdotool windowfocus --sync "$box" 2>/dev/null
-xdotool key Escape
+press_in_box "Qor nFO Viewer" Escape
 wait_until 10 bash -c "! xdotool search --onlyvisible --classname '.*' | grep -qx $box" ||
     fail "Esc did not close the drawn about box"
 has_viewer_window || fail "the viewer went with the about box"

@@ -31,20 +31,13 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1; }
 # Starts the viewer in folder $1 with the options after it, waits for its window and checks
 # that it is 656 x 410 times the scale $scale, centred; sets window, wx and wy.
 open_viewer() {
-    local folder=$1
-    shift
-    (cd "$folder" && exec "$viewer" "$@") &
-    running=$!
-    pids+=("$running")
-    wait_until 20 has_viewer_window || fail "no viewer window with $*"
-    window=$(viewer_windows | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
+    launch_viewer "$@"
+    running=$launched
+    await_viewer_window || fail "no viewer window with ${*:2}"
     [ "$WIDTH" = $((656 * scale)) ] && [ "$HEIGHT" = $((410 * scale)) ] ||
-        fail "window is ${WIDTH}x$HEIGHT with $*"
+        fail "window is ${WIDTH}x$HEIGHT with ${*:2}"
     [ "$wx" = $(((screen_width - WIDTH) / 2)) ] && [ "$wy" = $(((screen_height - HEIGHT) / 2)) ] ||
-        fail "window not centred: at $wx,$wy with $*"
+        fail "window not centred: at $wx,$wy with ${*:2}"
 }
 
 # The viewer's window in the screenshot $1 as the picture $1-window.ppm.

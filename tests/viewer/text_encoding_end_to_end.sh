@@ -29,14 +29,9 @@ text_has_ink() {
 
 # Shows the text of folder $1, paused once it has come in, as the picture $1.ppm.
 paused_picture() {
-    (cd "$work/$1" && exec "$viewer") &
-    running=$!
-    pids+=("$running")
-    wait_until 20 has_viewer_window || fail "no viewer window for the $1 text"
-    window=$(viewer_windows | head -n 1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X
-    wy=$Y
+    launch_viewer "$work/$1"
+    running=$launched
+    await_viewer_window || fail "no viewer window for the $1 text"
     wait_until 20 text_has_ink || fail "no $1 text appeared"
     press p
     sleep 0.3

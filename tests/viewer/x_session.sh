@@ -1,6 +1,7 @@
 # What the viewer's end-to-end tests share: a temporary folder, virtual X servers, waiting for
-# conditions and processes, the viewer's windows and screenshots. Sourced by the tests; it
-# exits 77 (skipped) when the X server or the tools are not installed.
+# conditions and processes, starting the viewer ($viewer, set by the test), its windows and
+# boxes, and screenshots. Sourced by the tests; it exits 77 (skipped) when the X server or the
+# tools are not installed.
 
 for tool in Xvfb xdotool xwd convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -88,4 +89,40 @@ shot() { xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"; }
 press() {
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --delay 30 "$@"
+}
+
+# Starts the viewer in folder $1 with the arguments after it, in the background; sets launched
+# to its process id.
+launch_viewer() {
+    local folder=$1
+    shift
+    (cd "$folder" && exec "$viewer" "$@") &
+    launched=$!
+    pids+=("$launched")
+}
+
+# Waits for the viewer's window; sets window, wx, wy, WIDTH and HEIGHT. Returns 1 when none
+# comes.
+await_viewer_window() {
+    wait_until 20 has_viewer_window || return 1
+    window=$(viewer_windows | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X
+    wy=$Y
+}
+
+# A second copy started in folder $1 with the arguments after it ends at once with exit code 0
+# and leaves one viewer window.
+expect_second_copy_to_end() {
+    launch_viewer "$@"
+    await_exit "$launched" 10
+    [ "$code" = 0 ] || fail "second copy: exit code $code"
+    [ "$(viewer_windows | wc -l)" = 1 ] || fail "more than one viewer window"
+}
+
+# Presses key $2 in the box named $1; sets box to it.
+press_in_box() {
+    box=$(windows_named "$1" | head -n 1)
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key "$2"
 }
