@@ -13,16 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "player/sequencer/song_end.h"
 #include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
-#include "tests/support/module_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
 
@@ -253,12 +250,14 @@ TEST(XmplayTool, PlaysALoopingSongWithoutATerminalUntilAStopSignalAndPrintsNothi
     std::remove(song.c_str());
 }
 
-// One pass of the song as xmrender renders it, as the samples of its WAV file.
-std::vector<uint8_t> RenderedPass(const std::string& song, uint64_t frames) {
+// The song's passes as xmrender renders them by default (one) or with --loops, as the
+// samples of its WAV file.
+std::vector<uint8_t> RenderedPasses(const std::string& song, uint32_t passes) {
     const std::filesystem::path folder = FreshTestFolder("xmplay-render");
-    const std::string out = (folder / "pass.wav").string();
-    const ProgramRun run =
-        RunProgram(XMRENDER_PATH, {song, "-o", out, "--frames", std::to_string(frames)}, folder);
+    const std::string out = (folder / "passes.wav").string();
+    std::vector<std::string> arguments{song, "-o", out};
+    if (passes != 1) arguments.insert(arguments.end(), {"--loops", std::to_string(passes)});
+    const ProgramRun run = RunProgram(XMRENDER_PATH, arguments, folder);
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<uint8_t> wav = ReadBytes(out);
     std::filesystem::remove_all(folder);
@@ -267,23 +266,15 @@ std::vector<uint8_t> RenderedPass(const std::string& song, uint64_t frames) {
     return wav;
 }
 
-uint64_t PassFrames(const std::vector<uint8_t>& bytes, uint32_t passes) {
-    ModulePtr module = LoadFixture(bytes);
-    auto state = std::make_unique<SequencerState>();
-    return MeasurePasses(*module, *state, passes);
-}
-
 TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
-    const std::vector<uint8_t> first = WriteXm(ToneSong());
-    const std::vector<uint8_t> second = WriteXm(ToneSong(140, 5));
     const std::string firstPath = UniqueTempPath("first.xm");
     const std::string secondPath = UniqueTempPath("second.xm");
-    WriteTempFile(firstPath, first);
-    WriteTempFile(secondPath, second);
+    WriteTempFile(firstPath, WriteXm(ToneSong()));
+    WriteTempFile(secondPath, WriteXm(ToneSong(140, 5)));
     // The passes of each song as xmrender renders them, back to back.
     const auto bothRendered = [&](uint32_t passes) {
-        std::vector<uint8_t> both = RenderedPass(firstPath, PassFrames(first, passes));
-        const std::vector<uint8_t> then = RenderedPass(secondPath, PassFrames(second, passes));
+        std::vector<uint8_t> both = RenderedPasses(firstPath, passes);
+        const std::vector<uint8_t> then = RenderedPasses(secondPath, passes);
         both.insert(both.end(), then.begin(), then.end());
         return both;
     };
