@@ -14,7 +14,8 @@ struct HeardStatus {
     uint64_t bytesPlayed;   // since playback began
     PlayPosition position;  // at the start of the block being played
     // A list's song heard (the tag its start or queueing gave; NoSongTag once the last has
-    // ended) and the frames of it heard so far, exact to the frame; 0 for PlayModule's play.
+    // ended) and the frames of it heard so far, exact to the frame. For PlayModule's play the
+    // tag is 0 and the frames are not counted.
     uint32_t tag;
     uint64_t songFrame;
     uint32_t passesEnded;  // passes of the song ended, at the block's start

@@ -24,7 +24,8 @@ constexpr uint32_t NoSongTag = 0xFFFFFFFF;
 struct SongSequence {
     // False for PlayModule's own play, which loops the song forever and never switches.
     bool active = false;
-    // Belongs to the thread that renders. Watches the song rendered now.
+    // From here to `lastBlock`, the state of the thread that renders. The detector watches
+    // the song rendered now.
     SongEndDetector detector{};
     uint32_t tag = 0;   // the caller's name for the song rendered now
     bool over = false;  // its passes are played and no song followed
