@@ -1,6 +1,7 @@
 #include "fuzz/load_bytes.h"
 
 #include "fuzz/module_checks.h"
+#include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 
 namespace qor::fuzz {

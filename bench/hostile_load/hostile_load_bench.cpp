@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 #include "tools/xmwriter/xm_writer.h"
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/soak/soak_song.h"
+#include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 #include "player/output/output_buffers.h"
 #include "player/output/render_block.h"

@@ -2,6 +2,8 @@
 // only when it is a regular file of at most 512 MB, and only when no other process holds an
 // exclusive lock on it; a shared lock is held while it is open. A file that cannot be opened
 // reads as a source of 0 bytes.
+#include "player/module/file_reader.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,8 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-
-#include "player/module/source_reader.h"
 
 namespace qor {
 

@@ -1,9 +1,11 @@
 // Instrument headers: sample count, sample map, envelopes, auto-vibrato and fade-out.
 // Envelopes are bounded to what the envelope code can follow.
+#include "player/module/instrument_loader.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "player/module/load_context.h"
+#include "player/module/sample_loader.h"
 
 namespace qor {
 

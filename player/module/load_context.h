@@ -93,16 +93,4 @@ inline uint32_t Le32(const uint8_t* bytes) {
 // A text field of the file: the bytes up to the first zero, trailing spaces cut.
 std::string StoredText(const uint8_t* bytes, size_t size);
 
-// The loader's steps after the module header, each returning false when the load fails.
-bool LoadPatterns(LoadContext& context, uint16_t storedPatternCount, uint16_t storedChannelCount);
-bool LoadInstruments(LoadContext& context);
-// Points the sample slots from `from` to 15 at dummySample.
-void PointSlotsAtDummy(Instrument& instrument, int from);
-// An instrument that the source ended before: no samples and nothing else. Returns true: the
-// load goes on.
-bool MakeUnreached(Instrument& instrument);
-// Reads the sample headers of an instrument whose header said sampleCount samples, then
-// their data.
-bool LoadSamples(LoadContext& context, Instrument& instrument, int sampleCount);
-
 }  // namespace qor

@@ -1,9 +1,10 @@
 // Readers over a block of memory: the memory reader itself and the resource reader, whose
 // opened resource is such a block. The position stays within 0..sourceSize.
+#include "player/module/memory_reader.h"
+
 #include <cstring>
 
 #include "platform/resources.h"
-#include "player/module/source_reader.h"
 
 namespace qor {
 

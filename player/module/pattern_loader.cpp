@@ -1,8 +1,8 @@
 // Patterns: stored patterns unpacked into flat cell arrays, then empty patterns for the
 // pattern numbers that the order table uses but the file does not store.
-#include <algorithm>
+#include "player/module/pattern_loader.h"
 
-#include "player/module/load_context.h"
+#include <algorithm>
 
 namespace qor {
 

@@ -1,9 +1,11 @@
 // Sample headers and sample data: loops normalised to the sample, data delta-decoded into
 // 16-bit frames followed by the guard frame and zeros.
+#include "player/module/sample_loader.h"
+
 #include <algorithm>
 #include <new>
 
-#include "player/module/load_context.h"
+#include "player/module/instrument_loader.h"
 
 namespace qor {
 

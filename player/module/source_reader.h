@@ -27,7 +27,8 @@ struct SourceReader {
     int32_t (*seek)(ReaderState& state, int32_t offset, int32_t mode);
 };
 
-// The reader that the loader reads through: a copy of one of the three tables, and its state.
+// The reader that the loader reads through: a copy of one of the reader tables
+// (memory_reader.h, file_reader.h), and its state.
 struct ActiveReader {
     SourceReader operations;
     ReaderState state;
@@ -44,9 +45,5 @@ struct ActiveReader {
         return static_cast<uint32_t>(state.sourceSize - state.sourcePosition);
     }
 };
-
-extern const SourceReader ResourceReader;
-extern const SourceReader MemoryReader;
-extern const SourceReader FileReader;
 
 }  // namespace qor

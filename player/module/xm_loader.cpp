@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "player/module/instrument_loader.h"
 #include "player/module/load_context.h"
+#include "player/module/pattern_loader.h"
 
 namespace qor {
 

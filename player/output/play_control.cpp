@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "player/module/file_reader.h"
+#include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 #include "player/output/output_buffers.h"
 #include "player/output/ring_writer.h"

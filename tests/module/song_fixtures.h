@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "player/module/memory_reader.h"
 #include "tests/support/module_fixture.h"
 
 namespace qor {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "player/module/source_reader.h"
+#include "player/module/file_reader.h"
+#include "player/module/memory_reader.h"
 #include "tests/support/test_folder.h"
 
 namespace qor {

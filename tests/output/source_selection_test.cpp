@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/resources.h"
+#include "player/module/file_reader.h"
+#include "player/module/memory_reader.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 

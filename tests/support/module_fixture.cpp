@@ -1,5 +1,7 @@
 #include "tests/support/module_fixture.h"
 
+#include "player/module/memory_reader.h"
+
 namespace qor {
 
 ModulePtr LoadFixture(const std::vector<uint8_t>& bytes, LoadFailure* failure) {

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "platform/resources.h"
+#include "player/module/file_reader.h"
+#include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 
 namespace qor {
