@@ -1,7 +1,6 @@
 #include "player/sequencer/song_end.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "player/sequencer/pattern_rows.h"
 #include "player/sequencer/tick_driver.h"
@@ -110,24 +109,10 @@ SongEndDetector::Leave SongEndDetector::HowRowIsLeft(const Module& module) const
 }
 
 uint64_t MeasurePasses(Module& module, SequencerState& state, uint32_t passes) {
-    std::vector<int8_t> tuning;
-    for (int i = 0; i < module.instrumentCount; ++i) {
-        const Instrument& instrument = module.instruments[i];
-        for (int s = 0; s < instrument.sampleCount; ++s) {
-            tuning.push_back(instrument.samples[s]->finetune);
-        }
-    }
     ResetPlaybackState(module, state);
     SongEndDetector detector;
     detector.Reset(module, passes);
     while (!detector.Done()) detector.OnTick(module, StartTick(module, state));
-    size_t next = 0;
-    for (int i = 0; i < module.instrumentCount; ++i) {
-        const Instrument& instrument = module.instruments[i];
-        for (int s = 0; s < instrument.sampleCount; ++s) {
-            instrument.samples[s]->finetune = tuning[next++];
-        }
-    }
     return detector.DoneFrame();
 }
 

@@ -82,8 +82,8 @@ private:
 
 // Plays the module with the sequencer alone (no mixing) from the start of play until
 // `passes` passes have ended and gives their length in frames. Uses `state` and the
-// module's playback fields (left wherever play stopped); the samples' tuning, which the
-// finetune command may change while playing, is put back as it was.
+// module's playback fields (left wherever play stopped); nothing else of the module
+// changes, so it can be played from its start afterwards.
 uint64_t MeasurePasses(Module& module, SequencerState& state, uint32_t passes = 1);
 
 }  // namespace qor

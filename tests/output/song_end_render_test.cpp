@@ -17,9 +17,10 @@ namespace qor {
 namespace {
 
 constexpr uint8_t NoteC4 = 49;
-constexpr uint8_t EffectJump = 11;      // B
-constexpr uint8_t EffectSetTempo = 15;  // F
-constexpr uint8_t EffectExtended = 14;  // E
+constexpr uint8_t EffectJump = 11;         // B
+constexpr uint8_t EffectSetTempo = 15;     // F
+constexpr uint8_t EffectExtended = 14;     // E
+constexpr uint8_t EffectGlobalSlide = 17;  // H
 
 // Two entries of 16 rows with notes, a tempo change, a pattern loop and a jump back.
 XmSong WatchedSong() {
@@ -93,6 +94,22 @@ TEST(SongEndRender, WatchingChangesNoSampleAndFindsTheMeasuredEnd) {
     EXPECT_EQ(MeasurePasses(*measured, *state, 2), detector.DoneFrame());
     // The second pass plays at the slower tempo the first one set.
     EXPECT_GT(detector.DoneFrame(), 2 * onePass);
+}
+
+TEST(SongEndRender, AModuleMeasuredFirstRendersAsAFreshLoad) {
+    // Row 0 slides the global volume with the memory of a slide (none at the start of play),
+    // row 5 leaves the memory at 2 for the next pass.
+    XmSong song = WatchedSong();
+    song.patterns[0].Put(0, 1, {0, 0, 0, EffectGlobalSlide, 0x00});
+    song.patterns[0].Put(5, 0, {0, 0, 0, EffectGlobalSlide, 0x02});
+    Rendering fresh(song);
+    const std::vector<int16_t> expected = fresh.Blocks(100);
+
+    Rendering measured(song);
+    auto state = std::make_unique<SequencerState>();
+    MeasurePasses(*measured.module, *state, 1);
+    ResetPlaybackState(*measured.module, measured.player->sequencer);
+    EXPECT_TRUE(measured.Blocks(100) == expected);
 }
 
 }  // namespace

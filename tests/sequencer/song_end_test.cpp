@@ -131,7 +131,7 @@ TEST(SongEnd, WatchingTickByTickFindsTheSameEnd) {
     EXPECT_EQ(run.module().row, 0);
 }
 
-TEST(SongEnd, MeasuringPutsTheSamplesTuningBack) {
+TEST(SongEnd, MeasuringLeavesTheSamplesAsTheyWere) {
     XmSong song = PassSong({0}, 1, {});
     song.patterns[0].Put(1, 0, MakeCell(C4, 1, 0, 'E', 0x57));
     ModulePtr module = LoadSong(song);
