@@ -39,6 +39,54 @@ std::vector<uint8_t> AsBytes(const std::vector<int16_t>& samples) {
     return bytes;
 }
 
+// SDL's disk driver for the lifetime of the object, writing what is played to a capture file
+// of its own, which goes with the object.
+struct DiskCapture {
+    explicit DiskCapture(const std::string& name) : path(UniqueTempPath(name)) {}
+    ~DiskCapture() { std::remove(path.c_str()); }
+    DiskCapture(const DiskCapture&) = delete;
+    DiskCapture& operator=(const DiskCapture&) = delete;
+
+    const std::string path;
+    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}};
+};
+
+// A buffer for the device whose bytes count 1 to 251 over and over, so that a shift shows.
+std::vector<uint8_t> CountingBuffer() {
+    std::vector<uint8_t> buffer(35360);
+    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(1 + i % 251);
+    return buffer;
+}
+
+// The first `played` bytes of the buffer played cyclically from its start.
+std::vector<uint8_t> Cycled(const std::vector<uint8_t>& buffer, uint32_t played) {
+    std::vector<uint8_t> expected;
+    for (uint32_t i = 0; i < played; ++i) expected.push_back(buffer[i % buffer.size()]);
+    return expected;
+}
+
+// The tone song on the process-wide player through the disk driver, beside the offline
+// render of the same blocks.
+struct DiskPlayback {
+    explicit DiskPlayback(const std::string& captureName) : capture(captureName) {}
+
+    // Starts the song; 0 when it does not start.
+    uint32_t Start() {
+        return PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory);
+    }
+    // Waits until the device has played `bytes`; status holds what was heard last.
+    bool HeardUpTo(uint64_t bytes) {
+        return WaitUntil(
+            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
+    }
+
+    DiskCapture capture;
+    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
+    PlayedBytes played;
+    HeardStatus status{};
+};
+
 TEST(SdlAudioDevice, OpeningFailsCleanlyWhenThereIsNoAudioDevice) {
     {
         ScopedEnvironment noDevice{{"SDL_AUDIODRIVER", "no-such-driver"}};
@@ -54,10 +102,8 @@ TEST(SdlAudioDevice, OpeningFailsCleanlyWhenThereIsNoAudioDevice) {
 }
 
 TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
-    const std::string capture = UniqueTempPath("sdl_device.raw");
-    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
-    std::vector<uint8_t> buffer(35360);
-    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(1 + i % 251);
+    const DiskCapture capture("sdl_device.raw");
+    const std::vector<uint8_t> buffer = CountingBuffer();
 
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open());
@@ -69,21 +115,15 @@ TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
     EXPECT_EQ(device.BytesPlayed(), played) << "the device went on after Stop";
     device.Close();
 
-    const std::vector<uint8_t> written = ReadBytes(capture);
-    std::vector<uint8_t> expected;
-    for (uint32_t i = 0; i < played; ++i) expected.push_back(buffer[i % buffer.size()]);
-    const CaptureMatch match = MatchCapture(written, expected);
+    const CaptureMatch match = MatchCapture(ReadBytes(capture.path), Cycled(buffer, played));
     EXPECT_TRUE(match.aligned);
     EXPECT_EQ(match.matchingBytes, played);
-    std::remove(capture.c_str());
 }
 
 TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
     constexpr uint64_t CallbackBytes = 1024 * 4;
-    const std::string capture = UniqueTempPath("sdl_muted.raw");
-    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
-    std::vector<uint8_t> buffer(35360);
-    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(1 + i % 251);
+    const DiskCapture capture("sdl_muted.raw");
+    const std::vector<uint8_t> buffer = CountingBuffer();
 
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open());
@@ -103,9 +143,7 @@ TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
     const uint32_t played = device.BytesPlayed();
     device.Close();
 
-    std::vector<uint8_t> expected;
-    for (uint32_t i = 0; i < played; ++i) expected.push_back(buffer[i % buffer.size()]);
-    const MutedCapture match = MatchMutedCapture(ReadBytes(capture), expected);
+    const MutedCapture match = MatchMutedCapture(ReadBytes(capture.path), Cycled(buffer, played));
     EXPECT_TRUE(match.inStep);
     EXPECT_EQ(match.comparedBytes, played);
     // The callback playing when the setting changed finishes as it began.
@@ -113,7 +151,6 @@ TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
     EXPECT_GE(match.mutedStart + CallbackBytes, mutedAt);
     EXPECT_LE(match.mutedEnd, unmutedAt + CallbackBytes);
     EXPECT_GE(match.mutedEnd + CallbackBytes, unmutedAt);
-    std::remove(capture.c_str());
 }
 
 TEST(SdlPlayback, PlayModuleWithoutAnAudioDeviceFailsAndHoldsNothing) {
@@ -124,56 +161,37 @@ TEST(SdlPlayback, PlayModuleWithoutAnAudioDeviceFailsAndHoldsNothing) {
 }
 
 TEST(SdlPlayback, DiskDriverCapturesExactlyTheOfflineRender) {
-    const std::string capture = UniqueTempPath("sdl_playback.raw");
-    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
-    const std::vector<uint8_t> song = WriteXm(ToneSong());
-    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
-
-    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
-    PlayedBytes played;
-    HeardStatus status{};
+    DiskPlayback playback("sdl_playback.raw");
+    ASSERT_NE(playback.Start(), 0u);
     // Well past the two seconds the start renders, so that the streaming thread's blocks
     // are heard too.
-    ASSERT_TRUE(WaitUntil([&] {
-        return QueryHeardStatus(played, status) && status.bytesPlayed >= 7 * BytesPerSecond / 2;
-    }));
+    ASSERT_TRUE(playback.HeardUpTo(7 * BytesPerSecond / 2));
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
 
-    const CaptureMatch match = MatchCapture(ReadBytes(capture), expected);
+    const CaptureMatch match = MatchCapture(ReadBytes(playback.capture.path), playback.expected);
     EXPECT_TRUE(match.aligned);
-    EXPECT_GE(match.matchingBytes, status.bytesPlayed);
-    std::remove(capture.c_str());
+    EXPECT_GE(match.matchingBytes, playback.status.bytesPlayed);
 }
 
 TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
-    const std::string capture = UniqueTempPath("sdl_playback_muted.raw");
-    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
-    const std::vector<uint8_t> song = WriteXm(ToneSong());
-    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
-
-    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
-    PlayedBytes played;
-    HeardStatus status{};
-    const auto heardUpTo = [&](uint64_t bytes) {
-        return WaitUntil(
-            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
-    };
-    ASSERT_TRUE(heardUpTo(BytesPerSecond));
+    DiskPlayback playback("sdl_playback_muted.raw");
+    ASSERT_NE(playback.Start(), 0u);
+    ASSERT_TRUE(playback.HeardUpTo(BytesPerSecond));
     SetMusicMuted(true);
-    ASSERT_TRUE(heardUpTo(2 * BytesPerSecond));
+    ASSERT_TRUE(playback.HeardUpTo(2 * BytesPerSecond));
     SetMusicMuted(false);
     // Past the two seconds the start renders, so that the streaming thread's blocks are heard
     // after the silence.
-    ASSERT_TRUE(heardUpTo(4 * BytesPerSecond));
+    ASSERT_TRUE(playback.HeardUpTo(4 * BytesPerSecond));
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
 
-    const MutedCapture match = MatchMutedCapture(ReadBytes(capture), expected);
+    const MutedCapture match =
+        MatchMutedCapture(ReadBytes(playback.capture.path), playback.expected);
     EXPECT_TRUE(match.inStep);
-    EXPECT_GE(match.comparedBytes, status.bytesPlayed);
+    EXPECT_GE(match.comparedBytes, playback.status.bytesPlayed);
     EXPECT_GT(match.mutedStart, BytesPerSecond / 2);
     EXPECT_GT(match.mutedEnd, match.mutedStart + BytesPerSecond / 2);
     EXPECT_LT(match.mutedEnd, 3 * BytesPerSecond);
-    std::remove(capture.c_str());
 }
 
 // Frames of 16-bit stereo as 32-bit words: a frame is silent when its word is 0.
@@ -188,42 +206,33 @@ std::vector<uint32_t> SoundingFrames(const uint8_t* bytes, size_t byteCount) {
 }
 
 TEST(SdlPlayback, PausedMusicStandsStillAndResumesWithNoFrameMissingOrDoubled) {
-    const std::string capture = UniqueTempPath("sdl_playback_paused.raw");
-    ScopedEnvironment disk{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", capture}};
-    const std::vector<uint8_t> song = WriteXm(ToneSong());
-    const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
-
-    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
-    PlayedBytes played;
-    HeardStatus status{};
-    const auto heardUpTo = [&](uint64_t bytes) {
-        return WaitUntil(
-            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
-    };
-    ASSERT_TRUE(heardUpTo(BytesPerSecond));
+    DiskPlayback playback("sdl_playback_paused.raw");
+    HeardStatus& status = playback.status;
+    ASSERT_NE(playback.Start(), 0u);
+    ASSERT_TRUE(playback.HeardUpTo(BytesPerSecond));
     SetMusicPaused(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(QueryHeardStatus(played, status));
+    ASSERT_TRUE(QueryHeardStatus(playback.played, status));
     const uint64_t pausedAt = status.bytesPlayed;
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(QueryHeardStatus(played, status));
+    ASSERT_TRUE(QueryHeardStatus(playback.played, status));
     EXPECT_EQ(status.bytesPlayed, pausedAt) << "the music went on while paused";
     SetMusicPaused(false);
     // Past the two seconds the start renders, so that the streaming thread's blocks are heard
     // after the pause.
-    ASSERT_TRUE(heardUpTo(4 * BytesPerSecond));
+    ASSERT_TRUE(playback.HeardUpTo(4 * BytesPerSecond));
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
     SetMusicPaused(false);
 
     // The device wrote silence while paused. Without its silent frames the capture is the
     // render's sound, frame for frame, as far as the device counted.
-    const std::vector<uint8_t> captured = ReadBytes(capture);
+    const std::vector<uint8_t> captured = ReadBytes(playback.capture.path);
     const std::vector<uint32_t> heard = SoundingFrames(captured.data(), captured.size());
-    const std::vector<uint32_t> rendered = SoundingFrames(expected.data(), status.bytesPlayed);
+    const std::vector<uint32_t> rendered =
+        SoundingFrames(playback.expected.data(), status.bytesPlayed);
     ASSERT_GE(heard.size(), rendered.size());
     EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), heard.begin()));
     EXPECT_GE(captured.size(), status.bytesPlayed + BytesPerSecond / 2) << "no pause captured";
-    std::remove(capture.c_str());
 }
 
 }  // namespace
