@@ -10,6 +10,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/cp437.h"
+#include "tests/support/utf8_bytes.h"
 
 namespace qor {
 namespace {
@@ -44,19 +45,6 @@ void AppendUnit(Bytes& bytes, uint16_t unit) {
 void AppendLe32(Bytes& bytes, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void AppendUtf8(Bytes& bytes, char32_t code) {
-    if (code < 0x80) {
-        bytes.push_back(static_cast<uint8_t>(code));
-    } else if (code < 0x800) {
-        bytes.push_back(static_cast<uint8_t>(0xC0 | code >> 6));
-        bytes.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<uint8_t>(0xE0 | code >> 12));
-        bytes.push_back(static_cast<uint8_t>(0x80 | ((code >> 6) & 0x3F)));
-        bytes.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-    }
 }
 
 // Version 1 font of count glyphs (256 or 512) of height rows; table[g] lists glyph g's code

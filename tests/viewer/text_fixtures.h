@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/support/utf8_bytes.h"
 
 namespace qor::testing {
 
@@ -35,18 +36,8 @@ inline std::vector<uint8_t> VariedLines(int count) {
 inline std::vector<uint8_t> Utf8FromCp437(const std::vector<uint8_t>& text) {
     std::vector<uint8_t> utf8;
     for (const uint8_t byte : text) {
-        const char32_t c =
-            byte == '\r' || byte == '\n' || byte == '\t' ? byte : Cp437CodePoints[byte];
-        if (c < 0x80) {
-            utf8.push_back(static_cast<uint8_t>(c));
-        } else if (c < 0x800) {
-            utf8.push_back(static_cast<uint8_t>(0xC0 | c >> 6));
-            utf8.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<uint8_t>(0xE0 | c >> 12));
-            utf8.push_back(static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)));
-            utf8.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-        }
+        AppendUtf8(utf8,
+                   byte == '\r' || byte == '\n' || byte == '\t' ? byte : Cp437CodePoints[byte]);
     }
     return utf8;
 }
