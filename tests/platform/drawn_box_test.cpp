@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/font_match.h"
+#include "tests/platform/header_font_fixture.h"
 
 namespace qor {
 namespace {
@@ -12,17 +12,7 @@ namespace {
 constexpr Pixel Grey = 0xD1D1D1;
 constexpr Pixel Red = 0xFF0000;
 
-class DrawnBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FontFile file;
-        if (!MatchFontFile({"Verdana", "sans-serif"}, 500, file)) GTEST_SKIP() << "no fonts";
-        ASSERT_TRUE(CreateHeaderFont(font, file.path.c_str(), file.faceIndex, 13)) << file.path;
-    }
-    void TearDown() override { DeleteHeaderFont(font); }
-
-    HeaderFont font;
-};
+class DrawnBoxTest : public HeaderFontFixture {};
 
 TEST_F(DrawnBoxTest, TheBoxHoldsEveryLineAndTheButtonBelowThem) {
     struct Case {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/font_match.h"
+#include "tests/platform/header_font_fixture.h"
 
 namespace qor {
 namespace {
@@ -16,16 +16,14 @@ constexpr const char* Header =
     "-= Qor NFO Viewer v0.4 =-  |  F1 for about  |  + for faster  | - for slower  |  P for "
     "pause  |  X for exit";
 
-class HeaderFontTest : public ::testing::Test {
+class HeaderFontTest : public HeaderFontFixture {
 protected:
     void SetUp() override {
-        FontFile file;
-        if (!MatchFontFile({"Verdana", "sans-serif"}, 500, file)) GTEST_SKIP() << "no fonts";
-        ASSERT_TRUE(CreateHeaderFont(font, file.path.c_str(), file.faceIndex, 13)) << file.path;
+        HeaderFontFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         CreateCanvas(canvas, 656, 410);
         FillRect(canvas, canvas.clip, Grey);
     }
-    void TearDown() override { DeleteHeaderFont(font); }
 
     // The smallest rectangle holding every pixel that is no longer grey.
     Rect InkBounds() const {
@@ -40,7 +38,6 @@ protected:
         return bounds;
     }
 
-    HeaderFont font;
     Canvas canvas;
 };
 
