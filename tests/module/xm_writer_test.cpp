@@ -21,6 +21,20 @@ std::string Text(const std::vector<uint8_t>& bytes, size_t offset, size_t size) 
 
 constexpr size_t FirstPattern = 60 + 276;
 
+// A song of `channels` channels whose one order entry plays the one pattern.
+XmSong OnePatternSong(uint16_t channels, const XmPattern& pattern) {
+    XmSong song;
+    song.channelCount = channels;
+    song.orders = {0};
+    song.patterns = {pattern};
+    return song;
+}
+
+// What follows the first pattern's nine header bytes, to the end of the file.
+std::vector<uint8_t> AfterPatternHeader(const std::vector<uint8_t>& bytes) {
+    return std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end());
+}
+
 TEST(XmWriter, ModuleHeaderFieldsSitAtTheirOffsets) {
     XmSong song;
     song.name = "fixture";
@@ -69,65 +83,48 @@ TEST(XmWriter, HeaderSizeOverrideCutsOrPadsTheHeader) {
 }
 
 TEST(XmWriter, PackedCellsCarryMaskBytes) {
-    XmSong song;
-    song.channelCount = 2;
-    song.orders = {0};
     XmPattern pattern;
     pattern.rowCount = 2;
     pattern.Put(0, 1, {49, 3, 0, 0x0C, 0x20}).Put(1, 0, {0, 0, 0x40, 0, 0});
-    song.patterns = {pattern};
-    std::vector<uint8_t> bytes = WriteXm(song);
+    std::vector<uint8_t> bytes = WriteXm(OnePatternSong(2, pattern));
     const std::vector<uint8_t> data = {
         0x80, 0x80 | 0x01 | 0x02 | 0x08 | 0x10, 49, 3, 0x0C, 0x20, 0x80 | 0x04, 0x40, 0x80};
     EXPECT_EQ(bytes[FirstPattern + 4], 0) << "packing type";
     EXPECT_EQ(At16(bytes, FirstPattern + 5), 2);
     EXPECT_EQ(At16(bytes, FirstPattern + 7), data.size());
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()), data);
+    EXPECT_EQ(AfterPatternHeader(bytes), data);
 }
 
 TEST(XmWriter, UnpackedCellsAreFiveBytesEach) {
-    XmSong song;
-    song.channelCount = 1;
-    song.orders = {0};
     XmPattern pattern;
     pattern.rowCount = 2;
     pattern.packed = false;
     pattern.Put(1, 0, {97, 1, 2, 3, 4});
-    song.patterns = {pattern};
-    std::vector<uint8_t> bytes = WriteXm(song);
+    std::vector<uint8_t> bytes = WriteXm(OnePatternSong(1, pattern));
     const std::vector<uint8_t> data = {0, 0, 0, 0, 0, 97, 1, 2, 3, 4};
     EXPECT_EQ(At16(bytes, FirstPattern + 7), 10);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()), data);
+    EXPECT_EQ(AfterPatternHeader(bytes), data);
 }
 
 TEST(XmWriter, AHeaderExtensionFollowsTheNineHeaderBytesAndCountsInTheLength) {
-    XmSong song;
-    song.channelCount = 1;
-    song.orders = {0};
     XmPattern pattern;
     pattern.rowCount = 1;
     pattern.headerExtension = {0xAA, 0xBB};
-    song.patterns = {pattern};
+    XmSong song = OnePatternSong(1, pattern);
     std::vector<uint8_t> bytes = WriteXm(song);
     EXPECT_EQ(At32(bytes, FirstPattern), 11u);
     EXPECT_EQ(At16(bytes, FirstPattern + 7), 1) << "the packed size counts only the data";
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()),
-              (std::vector<uint8_t>{0xAA, 0xBB, 0x80}));
+    EXPECT_EQ(AfterPatternHeader(bytes), (std::vector<uint8_t>{0xAA, 0xBB, 0x80}));
     song.patterns[0].headerLengthOverride = 5;
     EXPECT_EQ(At32(WriteXm(song), FirstPattern), 5u);
 }
 
 TEST(XmWriter, CellsOutsideThePatternAreNotWritten) {
-    XmSong song;
-    song.channelCount = 1;
-    song.orders = {0};
     XmPattern pattern;
     pattern.rowCount = 1;
     pattern.Put(1, 0, {1, 1, 0, 0, 0}).Put(0, 1, {1, 1, 0, 0, 0}).Put(-1, 0, {1, 1, 0, 0, 0});
-    song.patterns = {pattern};
-    std::vector<uint8_t> bytes = WriteXm(song);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FirstPattern + 9, bytes.end()),
-              std::vector<uint8_t>{0x80});
+    std::vector<uint8_t> bytes = WriteXm(OnePatternSong(1, pattern));
+    EXPECT_EQ(AfterPatternHeader(bytes), std::vector<uint8_t>{0x80});
 }
 
 XmSong SongWithInstrument(const XmInstrument& instrument) {
