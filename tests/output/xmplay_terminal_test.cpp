@@ -214,6 +214,15 @@ TEST(XmplayTerminal, KeysPauseMuteSeekSkipAndQuitAsTheStatusLineShows) {
     const double pausedAt = run.Last().seconds;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.Last().seconds, pausedAt) << "time went on while paused";
+    // A seek while paused lands 10 s on and stays paused there.
+    run.Type(Right);
+    ASSERT_TRUE(run.WaitForStatus([&](const Status& s) { return s.seconds >= pausedAt + 9.9; }));
+    const double pausedThere = run.Last().seconds;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(run.Last().seconds, pausedThere) << "a seek ended the pause";
+    EXPECT_NE(run.Last().text.find("[paused]"), std::string::npos);
+    run.Type(Left);
+    ASSERT_TRUE(run.WaitForStatus([&](const Status& s) { return s.seconds < pausedThere - 9.9; }));
     run.Type("p");
     ASSERT_TRUE(run.WaitForStatus([&](const Status& s) {
         return s.text.find("[paused]") == std::string::npos && s.seconds > pausedAt;
