@@ -159,6 +159,9 @@ TEST_F(SafeOutputTest, DevicesAndPipesAreWrittenDirectly) {
     const std::string plain = (folder_ / "plain.wav").string();
     ASSERT_EQ(RunRender({song_, "-o", plain}, folder_).status, 0);
     EXPECT_EQ(RunRender({song_, "-o", "/dev/null"}, folder_).status, 0);
+    const ProgramRun toStandardOutput = RunRender({song_, "-o", "/dev/stdout"}, folder_);
+    EXPECT_EQ(toStandardOutput.status, 0) << toStandardOutput.err;
+    EXPECT_TRUE(toStandardOutput.out == ReadText(plain));
     const std::filesystem::path fifo = folder_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string received;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,10 +73,8 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
         descriptor_ = STDOUT_FILENO;
         return true;
     }
-    finalPath_ = path;
-    if (!FollowLinks(finalPath_, error)) return false;
     struct stat existing {};
-    const bool exists = ::stat(finalPath_.c_str(), &existing) == 0;
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && input.known && existing.st_dev == input.device &&
         existing.st_ino == input.inode) {
         error = "is the module being rendered; it is left as it is";
@@ -86,7 +85,7 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
         return false;
     }
     if (exists && !S_ISREG(existing.st_mode)) {
-        descriptor_ = ::open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
+        descriptor_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (descriptor_ < 0) {
             error = std::strerror(errno);
             return false;
@@ -94,7 +93,7 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
         ownsDescriptor_ = true;
         return true;
     }
-    return OpenTemporary(error);
+    return FindFinalPath(path, exists, error) && OpenTemporary(error);
 }
 
 void OutputFile::Reserve(uint64_t bytes) {
@@ -165,6 +164,23 @@ void OutputFile::Abandon() {
     ownsDescriptor_ = false;
     if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
+}
+
+// The file the output replaces, or creates, with every link followed: an existing file by
+// its real path, a new one (perhaps named by a link to nothing yet) where the links lead.
+bool OutputFile::FindFinalPath(const std::string& path, bool exists, std::string& error) {
+    if (!exists) {
+        finalPath_ = path;
+        return FollowLinks(finalPath_, error);
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    finalPath_ = real;
+    std::free(real);
+    return true;
 }
 
 bool OutputFile::OpenTemporary(std::string& error) {

@@ -60,6 +60,7 @@ public:
     void Abandon();
 
 private:
+    bool FindFinalPath(const std::string& path, bool exists, std::string& error);
     bool OpenTemporary(std::string& error);
 
     int descriptor_ = -1;
