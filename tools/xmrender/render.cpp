@@ -99,10 +99,7 @@ bool Rendering::WriteRing(int blocks, std::string& error) {
     if (plan_.lengthKnown) frames = std::min(frames, plan_.frames - written_);
     player_.writeBlock = 0;
     if (frames == 0) return true;
-    if (plan_.fade.frames > 0) {
-        plan_.fade.totalFrames = plan_.frames;
-        plan_.fade.Apply(player_.ring, frames, written_);
-    }
+    if (plan_.fade.frames > 0) plan_.fade.Apply(player_.ring, frames, written_);
     if (!encoder_.Write(player_.ring, frames, error)) return false;
     written_ += frames;
     return true;
