@@ -31,7 +31,9 @@ uint64_t SongRows(const Module& module) {
     for (int i = 0; i < entries; ++i) {
         const int slot = module.orderTable[i];
         const bool present = module.patterns != nullptr && slot < module.patternSlotCount;
-        rows += present ? std::max<int32_t>(module.patterns[slot].rowCount, 1) : 1;
+        rows += present
+                    ? static_cast<uint64_t>(std::max<int32_t>(module.patterns[slot].rowCount, 1))
+                    : 1;
     }
     return std::max<uint64_t>(rows, 1);
 }
@@ -76,13 +78,13 @@ void SongEndDetector::EndPass() {
 
 bool SongEndDetector::Played(int order, int row) const {
     if (order < 0 || order >= OrderTableSize || row < 0 || row >= RowLimit) return false;
-    const int bit = order * RowLimit + row;
+    const auto bit = static_cast<size_t>(order * RowLimit + row);
     return (played_[bit / WordBits] >> (bit % WordBits) & 1) != 0;
 }
 
 void SongEndDetector::Mark(int order, int row) {
     if (order < 0 || order >= OrderTableSize || row < 0 || row >= RowLimit) return;
-    const int bit = order * RowLimit + row;
+    const auto bit = static_cast<size_t>(order * RowLimit + row);
     played_[bit / WordBits] |= uint64_t{1} << (bit % WordBits);
 }
 
@@ -91,7 +93,7 @@ void SongEndDetector::Forget(int order, int firstRow, int lastRow) {
     const int first = std::max(firstRow, 0);
     const int last = std::min(lastRow, RowLimit - 1);
     for (int row = first; row <= last; ++row) {
-        const int bit = order * RowLimit + row;
+        const auto bit = static_cast<size_t>(order * RowLimit + row);
         played_[bit / WordBits] &= ~(uint64_t{1} << (bit % WordBits));
     }
 }
