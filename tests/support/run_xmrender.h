@@ -2,6 +2,12 @@
 // arguments and collects its exit code and output.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include "tests/support/run_program.h"
 
 namespace qor {
@@ -9,6 +15,18 @@ namespace qor {
 inline ProgramRun RunRender(const std::vector<std::string>& arguments,
                             const std::filesystem::path& folder) {
     return RunProgram(XMRENDER_PATH, arguments, folder);
+}
+
+// In a forked child: replaces it with xmrender, standard output going to /dev/null.
+[[noreturn]] inline void ExecRenderInChild(const std::vector<std::string>& arguments) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execv(XMRENDER_PATH, argv.data());
+    ::_exit(127);
 }
 
 }  // namespace qor

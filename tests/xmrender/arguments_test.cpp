@@ -1,6 +1,5 @@
 // xmrender's command line: each fault named before the short usage (exit 2), the help and
 // the version on standard output, and the progress line, shown only on a terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -89,14 +88,7 @@ std::string OnATerminal(const std::vector<std::string>& arguments, const std::st
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(XMRENDER_PATH, argv.data());
-        ::_exit(127);
+        ExecRenderInChild(arguments);
     }
     std::string shown;
     bool interrupted = false;

@@ -42,16 +42,9 @@ public:
         : errorPath_(err) {
         child_ = ::fork();
         if (child_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
             const int error = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(error, STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(XMRENDER_PATH, argv.data());
-            ::_exit(127);
+            ExecRenderInChild(arguments);
         }
     }
 
