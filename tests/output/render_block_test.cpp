@@ -6,13 +6,13 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "player/output/output_buffers.h"
 #include "player/output/player_state.h"
+#include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
@@ -46,22 +46,6 @@ XmSong TickSong() {
     song.instruments = {ConstantInstrument(10000, 0), ConstantInstrument(10000, 255)};
     return song;
 }
-
-struct RenderingPlayer {
-    ModulePtr module;
-    std::unique_ptr<Player> player = std::make_unique<Player>();
-
-    explicit RenderingPlayer(const XmSong& song) : module(LoadSong(song)) {
-        EXPECT_NE(module, nullptr);
-        EXPECT_TRUE(AllocateRing(*player));
-        EXPECT_TRUE(AllocateMixArea(*player));
-        ResetPlaybackState(*module, player->sequencer);
-        player->renderModule = module.get();
-    }
-    ~RenderingPlayer() { FreeOutputBuffers(*player); }
-
-    const int16_t* Block(int block) const { return player->ring + block * BlockFloats; }
-};
 
 // The first frame (left or right side) at or after `from` in the block that is not 0.
 int FirstSounding(const int16_t* block, int side, int from = 0) {

@@ -5,10 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
 #include "player/sequencer/song_end.h"
+#include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
@@ -47,39 +45,14 @@ XmSong WatchedSong() {
     return song;
 }
 
-struct Rendering {
-    ModulePtr module;
-    std::unique_ptr<Player> player = std::make_unique<Player>();
-
-    explicit Rendering(const XmSong& song) : module(LoadSong(song)) {
-        EXPECT_NE(module, nullptr);
-        EXPECT_TRUE(AllocateRing(*player));
-        EXPECT_TRUE(AllocateMixArea(*player));
-        ResetPlaybackState(*module, player->sequencer);
-        player->renderModule = module.get();
-    }
-    ~Rendering() { FreeOutputBuffers(*player); }
-
-    std::vector<int16_t> Blocks(int count) {
-        std::vector<int16_t> samples;
-        for (int i = 0; i < count; ++i) {
-            const int block = player->writeBlock;
-            RenderBlock(*player);
-            const int16_t* ring = player->ring + block * BlockFloats;
-            samples.insert(samples.end(), ring, ring + BlockFloats);
-        }
-        return samples;
-    }
-};
-
 TEST(SongEndRender, WatchingChangesNoSampleAndFindsTheMeasuredEnd) {
     const XmSong song = WatchedSong();
     constexpr int Blocks = 400;  // about two passes
 
-    Rendering plain(song);
+    RenderingPlayer plain(song);
     const std::vector<int16_t> expected = plain.Blocks(Blocks);
 
-    Rendering watched(song);
+    RenderingPlayer watched(song);
     SongEndDetector detector;
     detector.Reset(*watched.module, 2);
     watched.player->songEnd = &detector;
@@ -102,10 +75,10 @@ TEST(SongEndRender, AModuleMeasuredFirstRendersAsAFreshLoad) {
     XmSong song = WatchedSong();
     song.patterns[0].Put(0, 1, {0, 0, 0, EffectGlobalSlide, 0x00});
     song.patterns[0].Put(5, 0, {0, 0, 0, EffectGlobalSlide, 0x02});
-    Rendering fresh(song);
+    RenderingPlayer fresh(song);
     const std::vector<int16_t> expected = fresh.Blocks(100);
 
-    Rendering measured(song);
+    RenderingPlayer measured(song);
     auto state = std::make_unique<SequencerState>();
     MeasurePasses(*measured.module, *state, 1);
     ResetPlaybackState(*measured.module, measured.player->sequencer);
