@@ -71,14 +71,24 @@ inline std::vector<int16_t> SamplesOf(const std::string& wav) {
     return samples;
 }
 
-// A fresh folder holding SawSong as song.xm.
-class XmrenderFolderTest : public testing::Test {
+// A fresh folder of the test's own holding one song, removed when the test ends; SetUp of
+// the test class writes the song with HoldSong.
+class SongFolderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = FreshTestFolder("qor-xmrender");
-        song_ = WriteBytes(folder_ / "song.xm", WriteXm(SawSong()));
+    void HoldSong(const std::string& prefix, const std::string& name, const XmSong& song) {
+        folder_ = FreshTestFolder(prefix);
+        song_ = WriteBytes(folder_ / name, WriteXm(song));
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+    std::string song_;  // the song's path
+};
+
+// A fresh folder holding SawSong as song.xm.
+class XmrenderFolderTest : public SongFolderTest {
+protected:
+    void SetUp() override { HoldSong("qor-xmrender", "song.xm", SawSong()); }
 
     // The names in the folder besides the song.
     std::vector<std::string> Leftovers() {
@@ -87,9 +97,6 @@ protected:
             if (entry.path().filename() != "song.xm") names.push_back(entry.path().filename());
         return names;
     }
-
-    std::filesystem::path folder_;
-    std::string song_;
 };
 
 // One pass of SawSong: 8 rows of 6 ticks of 882 frames.

@@ -9,6 +9,7 @@
 
 #include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
+#include "tests/xmrender/render_fixture.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -39,16 +40,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class TraceTest : public testing::Test {
+class TraceTest : public SongFolderTest {
 protected:
-    void SetUp() override {
-        folder_ = FreshTestFolder("qor-trace");
-        song_ = WriteBytes(folder_ / "trace.xm", WriteXm(TraceSong()));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
-    std::string song_;
+    void SetUp() override { HoldSong("qor-trace", "trace.xm", TraceSong()); }
 };
 
 TEST_F(TraceTest, PrintsThePositionAndEveryChannelAfterEachTick) {
