@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace qor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/line_glyphs.h"
+#include "text/line_glyphs.h"
 
 namespace qor {
 namespace {

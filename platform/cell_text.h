@@ -8,8 +8,8 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/canvas.h"
-#include "platform/text_encoding.h"
-#include "platform/text_lines.h"
+#include "text/text_encoding.h"
+#include "text/text_lines.h"
 
 namespace qor {
 

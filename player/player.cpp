@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/resource_reader.h"
 #include "platform/sdl_audio_device.h"
 #include "player/output/play_control.h"
 #include "player/play_list.h"
@@ -14,7 +15,8 @@ namespace {
 // Created once and never destroyed, so that a streaming thread still running while the
 // process exits never meets a half-destroyed device or player.
 Player& ProcessPlayer() {
-    static Player& player = *new Player{.outputDevice = new SdlAudioDevice};
+    static Player& player =
+        *new Player{.outputDevice = new SdlAudioDevice, .resourceReader = &ResourceReader};
     return player;
 }
 

@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace qor {
+#include "player/output/source_kinds.h"
 
-// Low 8 bits of PlayModule's flags.
-constexpr uint32_t SourceResource = 0;
-constexpr uint32_t SourceMemory = 1;
-constexpr uint32_t SourceFile = 2;
+namespace qor {
 
 // source null: stop and release (1 when a module was playing, else 0). Otherwise start the
 // module from the source the flags select; non-zero when it plays.

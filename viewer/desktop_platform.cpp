@@ -9,8 +9,8 @@
 #include "platform/font_match.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
+#include "player/module/module_file.h"
 #include "player/player.h"
-#include "tools/common/load_module.h"
 #include "viewer/viewer_texts.h"
 
 namespace qor {
@@ -148,7 +148,7 @@ uint32_t DesktopPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint
 }
 
 bool DesktopPlatform::CheckModule(const char* path, std::string& reason) {
-    return LoadModuleFrom(ModuleOrigin{.path = path}, reason) != nullptr;
+    return LoadModuleFile(path, reason) != nullptr;
 }
 
 void DesktopPlatform::SetMusicMuted(bool muted) {

@@ -6,8 +6,8 @@
 
 #include "platform/canvas.h"
 #include "platform/rect.h"
-#include "platform/text_encoding.h"
-#include "platform/text_lines.h"
+#include "text/text_encoding.h"
+#include "text/text_lines.h"
 #include "viewer/command_line.h"
 #include "viewer/drawing_objects.h"
 #include "viewer/nfo_file.h"

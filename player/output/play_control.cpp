@@ -12,7 +12,6 @@
 #include "player/output/output_buffers.h"
 #include "player/output/ring_writer.h"
 #include "player/output/stream_thread.h"
-#include "player/player.h"
 
 namespace qor {
 namespace {
@@ -21,17 +20,18 @@ constexpr auto StopPollInterval = std::chrono::milliseconds(2);
 
 // Sets the reader state and the active reader for a start. The memory reader's length
 // must fit its signed 32-bit size; the other readers take their size from the source.
-bool PrepareReader(ActiveReader& reader, uintptr_t parameter, uint32_t flags) {
-    const SourceReader& operations = SelectReader(flags);
+bool PrepareReader(Player& player, uintptr_t parameter, uint32_t flags) {
+    const SourceReader* operations = SelectReader(player, flags);
+    if (operations == nullptr) return false;
     int32_t size = 0;
-    if (&operations == &MemoryReader) {
+    if (operations == &MemoryReader) {
         if (parameter > static_cast<uintptr_t>(std::numeric_limits<int32_t>::max())) {
             return false;
         }
         size = static_cast<int32_t>(parameter);
     }
-    reader.state = ReaderState{size, 0, nullptr, static_cast<intptr_t>(parameter)};
-    reader.operations = operations;
+    player.reader.state = ReaderState{size, 0, nullptr, static_cast<intptr_t>(parameter)};
+    player.reader.operations = *operations;
     return true;
 }
 
@@ -75,17 +75,17 @@ void SetOutputPaused(Player& player, bool paused) {
     player.outputDevice->SetPaused(paused);
 }
 
-const SourceReader& SelectReader(uint32_t flags) {
+const SourceReader* SelectReader(const Player& player, uint32_t flags) {
     const uint32_t kind = flags & 0xFF;
-    if (kind == SourceMemory) return MemoryReader;
-    if (kind >= SourceFile && kind <= 128) return FileReader;
-    return ResourceReader;
+    if (kind == SourceMemory) return &MemoryReader;
+    if (kind >= SourceFile && kind <= 128) return &FileReader;
+    return player.resourceReader;
 }
 
 uint32_t PlayModule(Player& player, uintptr_t source, uintptr_t parameter, uint32_t flags) {
     const uint32_t released = FreeModule(player);
     if (source == 0) return released;
-    if (!PrepareReader(player.reader, parameter, flags)) return 0;
+    if (!PrepareReader(player, parameter, flags)) return 0;
     if (!OpenOutput(player)) return 0;
     player.currentModule = LoadFromSource(player, source);
     if (player.currentModule == nullptr) return 0;

@@ -6,6 +6,7 @@
 
 #include "player/module/source_reader.h"
 #include "player/output/player_state.h"
+#include "player/output/source_kinds.h"
 
 namespace qor {
 
@@ -42,7 +43,8 @@ void SetOutputMuted(Player& player, bool muted);
 // from the thread that starts and stops the player.
 void SetOutputPaused(Player& player, bool paused);
 
-// The reader for the low 8 bits of flags: 1 memory, 2..128 file, 0 and 129..255 resource.
-const SourceReader& SelectReader(uint32_t flags);
+// The reader for the low 8 bits of flags: 1 memory, 2..128 file, 0 and 129..255 the player's
+// resource reader (null when it has none).
+const SourceReader* SelectReader(const Player& player, uint32_t flags);
 
 }  // namespace qor

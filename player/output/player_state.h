@@ -41,6 +41,9 @@ struct Player {
     std::atomic<int32_t> aliveCount{0};
     std::atomic<int32_t> stopRequest{0};
     ActiveReader reader{};
+    // The reader for resource sources, given by whoever sets up the player on a platform;
+    // null: a start from a resource fails.
+    const SourceReader* resourceReader = nullptr;
     SequencerState sequencer{};
     // Watches every tick rendered for the end of a pass of the song; not owning, null for
     // none. Set before rendering starts.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resource_reader.h"
 #include "platform/resources.h"
 #include "player/module/file_reader.h"
 #include "player/module/memory_reader.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/resource_reader.h"
 #include "player/output/play_control.h"
 #include "player/output/player_state.h"
 #include "player/output/ring_writer.h"
@@ -56,7 +57,7 @@ protected:
     }
 
     ManualDevice device;
-    Player player{.outputDevice = &device};
+    Player player{.outputDevice = &device, .resourceReader = &ResourceReader};
 };
 
 }  // namespace qor

@@ -201,7 +201,7 @@ TEST_F(PlaybackTest, FailedLoadClosesTheDeviceAndTheNextStartOpensItAfresh) {
     for (const Source& failing : sources) {
         SCOPED_TRACE(failing.what);
         ManualDevice fresh;
-        Player fails{.outputDevice = &fresh};
+        Player fails{.outputDevice = &fresh, .resourceReader = &ResourceReader};
         EXPECT_EQ(PlayModule(fails, failing.source, failing.parameter, failing.flags), 0u);
         EXPECT_EQ(fresh.Calls(), (Calls{Open, Stop, Close}));
         EXPECT_FALSE(fails.deviceOpen);

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/resource_reader.h"
 #include "platform/resources.h"
 #include "player/module/file_reader.h"
 #include "player/module/memory_reader.h"
+#include "tests/output/manual_device.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 
@@ -14,6 +16,7 @@ namespace qor {
 namespace {
 
 TEST(SourceSelection, LowEightBitsOfTheFlagsPickTheReader) {
+    const Player player{.resourceReader = &ResourceReader};
     struct Case {
         uint32_t flags;
         const SourceReader* reader;
@@ -25,8 +28,20 @@ TEST(SourceSelection, LowEightBitsOfTheFlagsPickTheReader) {
         {0x102, &FileReader},    {0xFFFFFF80u, &FileReader},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(&SelectReader(c.flags), c.reader) << std::hex << c.flags;
+        EXPECT_EQ(SelectReader(player, c.flags), c.reader) << std::hex << c.flags;
     }
+}
+
+TEST(SourceSelection, APlayerWithoutAResourceReaderRefusesResourceStarts) {
+    ManualDevice device;
+    Player player{.outputDevice = &device};
+    EXPECT_EQ(SelectReader(player, SourceResource), nullptr);
+    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    const EmbeddedResource entry{999, ResourceTypeRcData, song.data(),
+                                 static_cast<uint32_t>(song.size())};
+    const ResourceTable resources{&entry, 1};
+    EXPECT_EQ(PlayModule(player, 999, reinterpret_cast<uintptr_t>(&resources), SourceResource), 0u);
+    EXPECT_TRUE(device.Calls().empty());
 }
 
 TEST_F(PlaybackTest, EveryKindOfSourcePlaysTheSameMusic) {

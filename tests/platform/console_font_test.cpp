@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/bitmap_font.h"
-#include "platform/cp437.h"
 #include "tests/support/utf8_bytes.h"
+#include "text/cp437.h"
 
 namespace qor {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "tests/support/utf8_bytes.h"
+#include "text/cp437.h"
 
 namespace qor::testing {
 

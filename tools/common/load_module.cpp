@@ -1,79 +1,28 @@
-// Loading a module for the command-line tools: a file through the file reader, or a resource
-// of the tool's own executable through the resource reader. Before a file is loaded it is
-// checked here, so that a missing, unreadable or locked file is reported as such rather than
-// as a module without a signature.
+// Loading a module for the command-line tools: a file, or a resource of the tool's own
+// executable through the platform's resource reader.
 #include "tools/common/load_module.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "platform/resource_reader.h"
 #include "platform/resources.h"
-#include "player/module/file_reader.h"
-#include "player/module/memory_reader.h"
-#include "player/module/xm_loader.h"
+#include "player/module/module_file.h"
 
 namespace qor {
-
-namespace {
-
-// Empty when the file can be read, else the reason.
-std::string CheckReadableFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    struct stat info {};
-    std::string reason;
-    if (::fstat(fd, &info) != 0)
-        reason = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        reason = "is a directory";
-    else if (!S_ISREG(info.st_mode))
-        reason = "not a regular file";
-    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        reason = errno == EWOULDBLOCK ? "locked by another process" : std::strerror(errno);
-    ::close(fd);
-    return reason;
-}
-
-ModulePtr LoadThrough(const SourceReader& operations, intptr_t handle, uintptr_t source,
-                      std::string& error, LoadReport& report) {
-    ActiveReader reader{operations, {}};
-    reader.state.sourceHandle = handle;
-    reader.operations.open(reader.state, source);
-    ModulePtr module(new Module{});
-    bool loaded = LoadModuleWithReport(*module, reader, report);
-    reader.operations.close(reader.state);
-    if (loaded) return module;
-    error = DescribeLoadFailure(report.failure);
-    return nullptr;
-}
-
-}  // namespace
 
 std::string ModuleOrigin::Name() const {
     return resource ? "resource " + std::to_string(resourceIdentifier) : path;
 }
 
 ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
-    LoadReport ignored;
-    LoadReport& filled = report != nullptr ? *report : ignored;
-    if (origin.resource) {
-        const ResourceTable& table = ProgramResources();
-        if (FindResource(table, origin.resourceIdentifier, ResourceTypeRcData) == nullptr) {
-            error = "no such resource in this program";
-            return nullptr;
-        }
-        return LoadThrough(ResourceReader, reinterpret_cast<intptr_t>(&table),
-                           origin.resourceIdentifier, error, filled);
+    if (!origin.resource) return LoadModuleFile(origin.path, error, report);
+    const ResourceTable& table = ProgramResources();
+    if (FindResource(table, origin.resourceIdentifier, ResourceTypeRcData) == nullptr) {
+        error = "no such resource in this program";
+        return nullptr;
     }
-    error = CheckReadableFile(origin.path);
-    if (!error.empty()) return nullptr;
-    return LoadThrough(FileReader, 0, reinterpret_cast<uintptr_t>(origin.path.c_str()), error,
-                       filled);
+    LoadReport ignored;
+    return LoadModuleThrough(ResourceReader, reinterpret_cast<intptr_t>(&table),
+                             origin.resourceIdentifier, error,
+                             report != nullptr ? *report : ignored);
 }
 
 }  // namespace qor

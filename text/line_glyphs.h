@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/cp437.h"
-#include "platform/text_encoding.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/text_encoding.h"
+#include "text/utf8.h"
 
 namespace qor {
 

@@ -1,5 +1,5 @@
 // How a text divides into lines: CR LF, a lone LF and a lone CR each end one.
-#include "platform/text_lines.h"
+#include "text/text_lines.h"
 
 #include <gtest/gtest.h>
 

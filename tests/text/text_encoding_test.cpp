@@ -1,5 +1,5 @@
 // Which texts are read as UTF-8, and the PC character set glyphs their characters become.
-#include "platform/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/line_glyphs.h"
+#include "text/line_glyphs.h"
 
 namespace qor {
 namespace {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The layer check passes the project's own tree and refuses each wrong include planted in a
+# small tree of its own.
+set -euo pipefail
+check=$1
+source_root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$check" "$source_root" >/dev/null || { echo "the project's own tree fails the check"; exit 1; }
+
+# folder of the planted file | the include it plants
+planted=(
+    "player/module|player/output/player_state.h"
+    "player/module|player/sequencer/channel_state.h"
+    "player/module|platform/resources.h"
+    "player/mixer|player/sequencer/pitch.h"
+    "player/sequencer|player/output/ring_writer.h"
+    "player/output|player/player.h"
+    "player/output|platform/sdl_audio_device.h"
+    "text|platform/canvas.h"
+    "platform|viewer/viewer_window.h"
+    "viewer|tools/common/load_module.h"
+)
+for entry in "${planted[@]}"; do
+    folder=${entry%%|*}
+    include=${entry#*|}
+    tree="$work/tree"
+    rm -rf "$tree"
+    mkdir -p "$tree/$folder"
+    printf '#include "%s"\n' "$include" >"$tree/$folder/planted.cpp"
+    if "$check" "$tree" >/dev/null 2>&1; then
+        echo "not refused: $include in $folder/"
+        exit 1
+    fi
+done
+
+# Includes that go downward pass.
+tree="$work/tree"
+rm -rf "$tree"
+mkdir -p "$tree/player/output" "$tree/viewer"
+printf '#include "player/sequencer/tick_driver.h"\n#include "player/module/module.h"\n' \
+    >"$tree/player/output/fine.cpp"
+printf '#include "platform/canvas.h"\n#include "text/cp437.h"\n' >"$tree/viewer/fine.cpp"
+"$check" "$tree" >/dev/null || { echo "downward includes refused"; exit 1; }
+echo "layer check ok"
