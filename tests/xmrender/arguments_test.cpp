@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,42 @@ TEST_F(ArgumentTest, EachFaultIsNamedThenTheUsageFollows) {
         {{"--info", "SONG", "--fade", "2"}, "--fade: only for a render, not with --info"},
         {{"--trace", "SONG", "--json"}, "--json: only with --info"},
         {{"SONG", "-o", "out.wav", "--ticks", "5"}, "--ticks: only with --trace"},
+        // A zero length, like --loops 0; an empty name; a name whose extension is not a
+        // format written.
+        {{"SONG", "-o", "out.wav", "--seconds", "0"}, "--seconds: must be more than 0: 0"},
+        {{"SONG", "-o", "out.wav", "--seconds=0.00001"},
+         "--seconds: must be more than 0: 0.00001"},
+        {{"SONG", "-o", "out.wav", "--frames", "0"}, "--frames: must be more than 0: 0"},
+        {{"--trace", "SONG", "--ticks", "0"}, "--ticks: must be 1 or more: 0"},
+        {{"", "-o", "out.wav"}, "a module's file name is empty"},
+        {{"SONG", "-o", ""}, "-o: an empty name"},
+        {{"SONG", "-o", "out.mp3"},
+         "-o out.mp3: not a name xmrender writes; it writes .wav, .flac and .raw (or give "
+         "--format wav, flac or raw)"},
+        {{"SONG", "-o", "out.OGG"},
+         "-o out.OGG: not a name xmrender writes; it writes .wav, .flac and .raw (or give "
+         "--format wav, flac or raw)"},
+        // The system's reader: values after '=', abbreviations, and what they may not be.
+        {{"SONG", "-o", "out.wav", "--loops=0"}, "--loops: must be 1 or more: 0"},
+        {{"SONG", "-o", "out.wav", "--fo=mp3"}, "--format: not wav, flac or raw: mp3"},
+        {{"SONG", "-o", "out.wav", "--f", "2"}, "--f: ambiguous, may be --frames, --fade, --format"},
+        {{"SONG", "-o", "out.wav", "--strict=yes"}, "--strict: takes no value"},
+        {{"SONG", "-o", "out.wav", "--loud=3"}, "unknown option: --loud"},
+        {{"SONG", "-x"}, "unknown option: -x"},
+        {{"SONG", "-o"}, "-o: needs a value"},
+        {{"SONG", "-o", "out.wav", "--format="}, "--format: not wav, flac or raw: "},
+        // Several modules only into a folder.
+        {{"SONG", "SONG", "-o", "out.wav"}, "more than one module: SONG and SONG"},
+        {{"SONG", "-o", "out.wav", "--out-dir", "."}, "-o and --out-dir: give only one"},
+        {{"SONG", "-o", "out.wav", "-j", "2"}, "-j: only with --out-dir"},
+        {{"SONG", "--out-dir", ".", "-j", "0"}, "-j: must be 1 or more: 0"},
     };
     for (const FaultCase& c : cases) {
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments)
             arguments.push_back(argument == "SONG" ? song_ : argument);
         std::string message = c.message;
-        if (const size_t at = message.find("SONG"); at != std::string::npos)
+        for (size_t at = message.find("SONG"); at != std::string::npos; at = message.find("SONG"))
             message.replace(at, 4, song_);
         SCOPED_TRACE(message);
         const ProgramRun run = RunRender(arguments, folder_);
@@ -64,6 +94,51 @@ TEST_F(ArgumentTest, EachFaultIsNamedThenTheUsageFollows) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("xmrender: " + message + "\nusage: xmrender ", 0), 0u) << run.err;
         EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// What the system's reader adds: the value after '=', an unambiguous abbreviation, a short
+// option's value joined to it, and --format in any case.
+TEST_F(ArgumentTest, ValuesAfterEqualsAbbreviationsAndFormatsInAnyCase) {
+    const std::string out = (folder_ / "out.raw").string();
+    ASSERT_EQ(RunRender({song_, "-o", out, "--loops", "2"}, folder_).status, 0);
+    const std::string expected = ReadText(out);
+    const std::vector<std::vector<std::string>> spellings = {
+        {"--loops=2", "-o", out},
+        {"--loo", "2", "-o", out},
+        {"--loops", "2", "-o" + out},
+        {"--loops", "2", "-o", out, "--format=RAW"},
+        {"--loops", "2", "-o", out, "--form", "Raw"},
+        {"--loops", "2", "-o", (folder_ / "out.RAW").string()},
+    };
+    for (const std::vector<std::string>& spelling : spellings) {
+        std::vector<std::string> arguments = spelling;
+        arguments.push_back(song_);
+        SCOPED_TRACE(spelling.front() + " " + spelling.back());
+        std::filesystem::remove(out);
+        std::filesystem::remove(folder_ / "out.RAW");
+        const ProgramRun run = RunRender(arguments, folder_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(std::filesystem::exists(out) ? ReadText(out) : ReadText(folder_ / "out.RAW"),
+                  expected);
+    }
+    // --format names what to write under any name.
+    const ProgramRun run =
+        RunRender({song_, "-o", (folder_ / "out.mp3").string(), "--format", "FLAC"}, folder_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText(folder_ / "out.mp3").substr(0, 4), "fLaC");
+}
+
+// Help and version written to a full device or a closed pipe: exit 1 with one line.
+TEST_F(ArgumentTest, HelpThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun full = RunProgramTo(XMRENDER_PATH, {option}, folder_, "/dev/full");
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.err, "xmrender: standard output: No space left on device\n");
+        const ProgramRun closed = RunProgramToClosedPipe(XMRENDER_PATH, {option}, folder_);
+        EXPECT_EQ(closed.status, 1);
+        EXPECT_EQ(closed.err, "xmrender: standard output: Broken pipe\n");
     }
 }
 

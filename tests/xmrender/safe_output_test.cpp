@@ -117,7 +117,7 @@ TEST_F(SafeOutputTest, AnOutputThatIsTheModuleIsRefusedUnderAnyPath) {
          {song_, (folder_ / "." / "song.xm").string(), (folder_ / "link.xm").string(),
           (folder_ / "hard.xm").string()}) {
         SCOPED_TRACE(out);
-        const ProgramRun run = RunRender({song_, "-o", out}, folder_);
+        const ProgramRun run = RunRender({song_, "-o", out, "--format", "wav"}, folder_);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
                   "xmrender: " + out + ": is the module being rendered; it is left as it is\n");

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "options/option_reader.h"
+#include "options/program_output.h"
+
 namespace qor {
 
 const char* const ShortUsage =
     "usage: xmrender (FILE | --resource ID) -o OUT [--loops N | --seconds S | --frames N]\n"
     "                [--fade S] [--format wav|flac|raw] [--strict]\n"
+    "       xmrender FILE... --out-dir DIR [-j N] [render options]\n"
     "       xmrender --info [--json] (FILE | --resource ID)\n"
     "       xmrender --trace (FILE | --resource ID) [--ticks N]\n"
     "       xmrender -h | --help | --version\n";
@@ -17,17 +21,22 @@ const char* const ShortUsage =
 const char* const FullHelp =
     "usage: xmrender (FILE | --resource ID) -o OUT [--loops N | --seconds S | --frames N]\n"
     "                [--fade S] [--format wav|flac|raw] [--strict]\n"
+    "       xmrender FILE... --out-dir DIR [-j N] [render options]\n"
     "       xmrender --info [--json] (FILE | --resource ID)\n"
     "       xmrender --trace (FILE | --resource ID) [--ticks N]\n"
     "\n"
     "Renders an XM module to 44,100 Hz 16-bit stereo audio, exactly as the player plays it:\n"
     "one pass of the song by default, stopping where the song would start over.\n"
     "\n"
-    "  -o OUT           the file to write; - for standard output. It is written under a\n"
-    "                   hidden temporary name beside OUT and takes its name only when\n"
-    "                   complete; devices and pipes are written directly\n"
-    "  --format F       wav, flac (lossless) or raw (little-endian PCM, no header); by\n"
-    "                   default from OUT's extension (.flac, .raw, else WAV)\n"
+    "  -o OUT           the file to write; - for standard output. It is written as a new\n"
+    "                   file that takes OUT's name only when complete, with OUT's mode;\n"
+    "                   devices and pipes are written directly\n"
+    "  --out-dir DIR    render every FILE to DIR/NAME.EXT (NAME the module's file name\n"
+    "                   without its extension, EXT the format's)\n"
+    "  -j N             with --out-dir: N renders at once (by default one per core)\n"
+    "  --format F       wav, flac (lossless) or raw (little-endian PCM, no header), in any\n"
+    "                   case; by default from OUT's extension (.wav, .flac, .raw; WAV\n"
+    "                   without one)\n"
     "  --loops N        N passes of the song, with the song's own restart between them\n"
     "  --seconds S      exactly S seconds, the song looping as often as needed\n"
     "  --frames N       exactly N frames, the song looping as often as needed\n"
@@ -41,8 +50,12 @@ const char* const FullHelp =
     "  -h, --help       show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Exit status: 0 done, 1 the module or the output failed, 2 wrong arguments,\n"
-    "128 + the signal's number when stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "Every option also takes its value after '=' (--loops=2) and may be shortened to\n"
+    "any unambiguous start (--loo 2); -- ends the options.\n"
+    "\n"
+    "Exit status: 0 done, 1 the module or the output failed (a full disk, the file size\n"
+    "limit, a closed pipe on standard output), 2 wrong arguments, 128 + the signal's number\n"
+    "when stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 const char* const VersionText = "xmrender 0.4\n";
 
@@ -51,22 +64,62 @@ namespace {
 constexpr uint64_t FrameLimit = 1ull << 40;
 constexpr uint64_t TickLimit = 1ull << 40;
 constexpr uint32_t LoopLimit = 1u << 20;
+constexpr uint32_t JobLimit = 1024;
 constexpr double SecondsLimit = 1e7;
 constexpr double FramesPerSecond = 44100.0;
 
-// Reads the arguments one after the other into the options.
+enum OptionId {
+    HelpOption = 256,
+    VersionOption,
+    InfoOption,
+    TraceOption,
+    JsonOption,
+    StrictOption,
+    ResourceOption,
+    OutputOption,
+    OutDirOption,
+    JobsOption,
+    TicksOption,
+    FramesOption,
+    SecondsOption,
+    LoopsOption,
+    FadeOption,
+    FormatOption,
+};
+
+std::vector<OptionSpec> Specs() {
+    return {
+        {"help", 'h', false, HelpOption},        {"version", 0, false, VersionOption},
+        {"info", 0, false, InfoOption},          {"trace", 0, false, TraceOption},
+        {"json", 0, false, JsonOption},          {"strict", 0, false, StrictOption},
+        {"resource", 0, true, ResourceOption},   {nullptr, 'o', true, OutputOption},
+        {"out-dir", 0, true, OutDirOption},      {nullptr, 'j', true, JobsOption},
+        {"ticks", 0, true, TicksOption},         {"frames", 0, true, FramesOption},
+        {"seconds", 0, true, SecondsOption},     {"loops", 0, true, LoopsOption},
+        {"fade", 0, true, FadeOption},           {"format", 0, true, FormatOption},
+    };
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lowered;
+}
+
+// Reads the options one after the other into the record.
 class Reader {
 public:
-    Reader(int argc, char** argv, Options& options, std::string& error)
-        : argc_(argc), argv_(argv), options_(options), error_(error) {}
+    Reader(Options& options, std::string& error) : options_(options), error_(error) {}
 
-    bool Read();
+    bool Read(int argc, const char* const* argv);
 
 private:
-    bool ReadOne(std::string_view argument);
-    bool ReadValueOption(std::string_view option);
-    bool SetMode(Mode mode, std::string_view option);
-    bool SetLength(std::string_view option, const char* value);
+    bool Take(const OptionEvent& event);
+    bool TakeValue(const OptionEvent& event);
+    bool TakeOperand(const std::string& operand);
+    bool SetMode(Mode mode, const std::string& option);
+    bool SetLength(const std::string& option, const std::string& value);
+    bool SetFormat(const std::string& value);
     bool Check();
     bool CheckRender();
     bool Fail(std::string message) {
@@ -74,132 +127,160 @@ private:
         return false;
     }
 
-    bool Count(std::string_view option, const char* text, uint64_t limit, uint64_t& value);
-    bool Seconds(std::string_view option, const char* text, uint64_t& frames);
+    bool Count(const std::string& option, const std::string& text, uint64_t limit,
+               uint64_t& value);
+    bool Seconds(const std::string& option, const std::string& text, uint64_t& frames);
 
-    int argc_;
-    char** argv_;
-    int next_ = 1;
     Options& options_;
     std::string& error_;
     std::string modeOption_;
     std::string lengthOption_;
     std::string renderOnly_;  // the first option given that only a render takes
     bool haveTicks_ = false;
+    bool haveJobs_ = false;
+    bool haveResource_ = false;
 };
 
-bool Reader::Read() {
-    while (next_ < argc_) {
-        const std::string_view argument = argv_[next_++];
-        if (argument == "-h" || argument == "--help") {
-            options_.mode = Mode::Help;
+bool Reader::Read(int argc, const char* const* argv) {
+    OptionReader reader(argc, argv, Specs());
+    for (;;) {
+        const OptionEvent event = reader.Next();
+        if (event.fault != OptionFault::None) return Fail(DescribeOptionFault(event));
+        if (event.id == 0) break;
+        if (event.id == HelpOption || event.id == VersionOption) {
+            options_.mode = event.id == HelpOption ? Mode::Help : Mode::Version;
             return true;
         }
-        if (argument == "--version") {
-            options_.mode = Mode::Version;
-            return true;
-        }
-        if (!ReadOne(argument)) return false;
+        if (!Take(event)) return false;
     }
+    for (const std::string& operand : reader.Operands())
+        if (!TakeOperand(operand)) return false;
     return Check();
 }
 
-bool Reader::ReadOne(std::string_view argument) {
-    if (argument == "--info") return SetMode(Mode::Info, argument);
-    if (argument == "--trace") return SetMode(Mode::Trace, argument);
-    if (argument == "--json") {
-        options_.json = true;
-        return true;
+bool Reader::Take(const OptionEvent& event) {
+    switch (event.id) {
+        case InfoOption:
+            return SetMode(Mode::Info, event.name);
+        case TraceOption:
+            return SetMode(Mode::Trace, event.name);
+        case JsonOption:
+            options_.json = true;
+            return true;
+        case StrictOption:
+            options_.strict = true;
+            if (renderOnly_.empty()) renderOnly_ = event.name;
+            return true;
+        default:
+            break;
     }
-    if (argument == "--strict") {
-        options_.strict = true;
-        if (renderOnly_.empty()) renderOnly_ = argument;
-        return true;
-    }
-    if (argument.size() > 1 && argument[0] == '-') return ReadValueOption(argument);
-    if (options_.haveOrigin) {
-        return Fail("more than one module: " + options_.origin.Name() + " and " +
-                    std::string(argument));
-    }
-    options_.origin.path = argument;
-    options_.haveOrigin = true;
-    return true;
+    if (event.id != ResourceOption && event.id != TicksOption && renderOnly_.empty())
+        renderOnly_ = event.name;
+    return TakeValue(event);
 }
 
-bool Reader::ReadValueOption(std::string_view option) {
-    static constexpr std::string_view Known[] = {"--resource", "-o",      "--ticks", "--frames",
-                                                 "--seconds",  "--loops", "--fade",  "--format"};
-    bool known = false;
-    for (std::string_view name : Known) known = known || option == name;
-    if (!known) return Fail("unknown option: " + std::string(option));
-    if (next_ >= argc_) return Fail(std::string(option) + ": needs a value");
-    const char* value = argv_[next_++];
-    const std::string name(option);
-    if (option != "--resource" && option != "--ticks" && renderOnly_.empty()) renderOnly_ = name;
+bool Reader::TakeValue(const OptionEvent& event) {
+    const std::string& name = event.name;
+    const std::string& value = event.value;
     uint64_t number = 0;
-    if (option == "--resource") {
-        if (options_.haveOrigin) {
-            return Fail("more than one module: " + options_.origin.Name() + " and --resource " +
-                        value);
-        }
-        if (!Count(option, value, 0xFFFFFFFFu, number)) return false;
-        options_.origin.resource = true;
-        options_.origin.resourceIdentifier = static_cast<uint32_t>(number);
-        options_.haveOrigin = true;
-    } else if (option == "-o") {
-        if (!options_.output.empty()) return Fail("-o: give only one output");
-        if (*value == '\0') return Fail("-o: an empty name");
-        options_.output = value;
-    } else if (option == "--ticks") {
-        haveTicks_ = true;
-        return Count(option, value, TickLimit, options_.ticks);
-    } else if (option == "--frames" || option == "--seconds") {
-        return SetLength(option, value);
-    } else if (option == "--loops") {
-        if (!lengthOption_.empty()) return Fail(lengthOption_ + " and --loops: give only one");
-        if (!Count(option, value, LoopLimit, number)) return false;
-        if (number == 0) return Fail("--loops: must be 1 or more: " + std::string(value));
-        options_.loops = static_cast<uint32_t>(number);
-        options_.haveLoops = true;
-        lengthOption_ = name;
-    } else if (option == "--fade") {
-        return Seconds(option, value, options_.fadeFrames);
-    } else {
-        const std::string_view format = value;
-        if (format == "wav") {
-            options_.format = AudioFormat::Wav;
-        } else if (format == "flac") {
-            options_.format = AudioFormat::Flac;
-        } else if (format == "raw") {
-            options_.format = AudioFormat::Raw;
-        } else {
-            return Fail("--format: not wav, flac or raw: " + std::string(format));
-        }
-        options_.haveFormat = true;
+    switch (event.id) {
+        case ResourceOption:
+            if (!options_.origins.empty())
+                return Fail("more than one module: " + options_.origins.front().Name() +
+                            " and --resource " + value);
+            if (!Count(name, value, 0xFFFFFFFFu, number)) return false;
+            options_.origins.push_back({.path = {},
+                                        .resource = true,
+                                        .resourceIdentifier = static_cast<uint32_t>(number)});
+            haveResource_ = true;
+            return true;
+        case OutputOption:
+            if (!options_.output.empty()) return Fail("-o: give only one output");
+            if (value.empty()) return Fail("-o: an empty name");
+            options_.output = value;
+            return true;
+        case OutDirOption:
+            if (!options_.outDir.empty()) return Fail("--out-dir: give only one");
+            if (value.empty()) return Fail("--out-dir: an empty name");
+            options_.outDir = value;
+            return true;
+        case JobsOption:
+            if (!Count(name, value, JobLimit, number)) return false;
+            if (number == 0) return Fail("-j: must be 1 or more: " + value);
+            options_.jobs = static_cast<uint32_t>(number);
+            haveJobs_ = true;
+            return true;
+        case TicksOption:
+            haveTicks_ = true;
+            if (!Count(name, value, TickLimit, options_.ticks)) return false;
+            if (options_.ticks == 0) return Fail("--ticks: must be 1 or more: " + value);
+            return true;
+        case FramesOption:
+        case SecondsOption:
+            return SetLength(name, value);
+        case LoopsOption:
+            if (!lengthOption_.empty()) return Fail(lengthOption_ + " and --loops: give only one");
+            if (!Count(name, value, LoopLimit, number)) return false;
+            if (number == 0) return Fail("--loops: must be 1 or more: " + value);
+            options_.loops = static_cast<uint32_t>(number);
+            options_.haveLoops = true;
+            lengthOption_ = name;
+            return true;
+        case FadeOption:
+            return Seconds(name, value, options_.fadeFrames);
+        case FormatOption:
+            return SetFormat(value);
+        default:
+            return Fail("unknown option: " + event.spelled);
     }
+}
+
+bool Reader::TakeOperand(const std::string& operand) {
+    if (operand.empty()) return Fail("a module's file name is empty");
+    if (!options_.origins.empty() && (options_.outDir.empty() || haveResource_)) {
+        return Fail("more than one module: " + options_.origins.front().Name() + " and " +
+                    operand);
+    }
+    options_.origins.push_back({.path = operand});
     return true;
 }
 
-bool Reader::SetMode(Mode mode, std::string_view option) {
+bool Reader::SetMode(Mode mode, const std::string& option) {
     if (!modeOption_.empty() && modeOption_ != option)
-        return Fail(modeOption_ + " and " + std::string(option) + ": give only one");
+        return Fail(modeOption_ + " and " + option + ": give only one");
     options_.mode = mode;
     modeOption_ = option;
     return true;
 }
 
-bool Reader::SetLength(std::string_view option, const char* value) {
-    if (!lengthOption_.empty()) {
-        return Fail(lengthOption_ + " and " + std::string(option) + ": give only one");
-    }
+bool Reader::SetLength(const std::string& option, const std::string& value) {
+    if (!lengthOption_.empty()) return Fail(lengthOption_ + " and " + option + ": give only one");
     lengthOption_ = option;
     options_.haveFrames = true;
-    if (option == "--frames") return Count(option, value, FrameLimit, options_.frames);
-    return Seconds(option, value, options_.frames);
+    const bool read = option == "--frames" ? Count(option, value, FrameLimit, options_.frames)
+                                           : Seconds(option, value, options_.frames);
+    if (!read) return false;
+    if (options_.frames == 0) return Fail(option + ": must be more than 0: " + value);
+    return true;
+}
+
+bool Reader::SetFormat(const std::string& value) {
+    const std::string format = Lowered(value);
+    if (format == "wav") {
+        options_.format = AudioFormat::Wav;
+    } else if (format == "flac") {
+        options_.format = AudioFormat::Flac;
+    } else if (format == "raw") {
+        options_.format = AudioFormat::Raw;
+    } else {
+        return Fail("--format: not wav, flac or raw: " + value);
+    }
+    options_.haveFormat = true;
+    return true;
 }
 
 bool Reader::Check() {
-    if (!options_.haveOrigin) return Fail("missing the module (FILE or --resource ID)");
+    if (options_.origins.empty()) return Fail("missing the module (FILE or --resource ID)");
     if (options_.json && options_.mode != Mode::Info) return Fail("--json: only with --info");
     if (haveTicks_ && options_.mode != Mode::Trace) return Fail("--ticks: only with --trace");
     if (options_.mode == Mode::Render) return CheckRender();
@@ -209,52 +290,78 @@ bool Reader::Check() {
 }
 
 bool Reader::CheckRender() {
-    if (options_.output.empty()) return Fail("missing -o OUT");
-    if (!options_.haveFormat) options_.format = FormatOfName(options_.output);
-    return true;
+    if (!options_.output.empty() && !options_.outDir.empty())
+        return Fail("-o and --out-dir: give only one");
+    if (haveJobs_ && options_.outDir.empty()) return Fail("-j: only with --out-dir");
+    if (haveResource_ && !options_.outDir.empty())
+        return Fail("--resource: not with --out-dir, which takes files");
+    if (options_.output.empty() && options_.outDir.empty()) return Fail("missing -o OUT");
+    if (options_.haveFormat || options_.output.empty()) return true;
+    if (FormatOfName(options_.output, options_.format)) return true;
+    return Fail("-o " + options_.output +
+                ": not a name xmrender writes; it writes .wav, .flac and .raw (or give "
+                "--format wav, flac or raw)");
 }
 
-bool Reader::Count(std::string_view option, const char* text, uint64_t limit, uint64_t& value) {
-    const std::string name(option);
-    if (*text < '0' || *text > '9') return Fail(name + ": not a whole number: " + text);
+bool Reader::Count(const std::string& option, const std::string& text, uint64_t limit,
+                   uint64_t& value) {
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return Fail(option + ": not a whole number: " + text);
     char* end = nullptr;
     errno = 0;
-    const unsigned long long parsed = std::strtoull(text, &end, 10);
-    if (*end != '\0') return Fail(name + ": not a whole number: " + text);
-    if (errno == ERANGE || parsed > limit) return Fail(name + ": too large: " + text);
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0') return Fail(option + ": not a whole number: " + text);
+    if (errno == ERANGE || parsed > limit) return Fail(option + ": too large: " + text);
     value = parsed;
     return true;
 }
 
-bool Reader::Seconds(std::string_view option, const char* text, uint64_t& frames) {
-    const std::string name(option);
-    if (*text == '-') return Fail(name + ": must not be negative: " + text);
-    const bool digitFirst = (*text >= '0' && *text <= '9') || *text == '.';
+bool Reader::Seconds(const std::string& option, const std::string& text, uint64_t& frames) {
+    if (!text.empty() && text[0] == '-') return Fail(option + ": must not be negative: " + text);
+    const bool digitFirst = !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
     char* end = nullptr;
-    const double seconds = digitFirst ? std::strtod(text, &end) : NAN;
+    const double seconds = digitFirst ? std::strtod(text.c_str(), &end) : NAN;
     if (!digitFirst || *end != '\0' || !std::isfinite(seconds))
-        return Fail(name + ": not a number: " + text);
-    if (seconds > SecondsLimit) return Fail(name + ": too large: " + text);
+        return Fail(option + ": not a number: " + text);
+    if (seconds > SecondsLimit) return Fail(option + ": too large: " + text);
     frames = static_cast<uint64_t>(std::llround(seconds * FramesPerSecond));
     return true;
 }
 
 }  // namespace
 
-AudioFormat FormatOfName(const std::string& path) {
+bool FormatOfName(const std::string& path, AudioFormat& format) {
     const size_t dot = path.rfind('.');
     const size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return AudioFormat::Wav;
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "flac") return AudioFormat::Flac;
-    if (extension == "raw") return AudioFormat::Raw;
-    return AudioFormat::Wav;
+    if (path == "-" || dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1)) {
+        format = AudioFormat::Wav;
+        return true;
+    }
+    const std::string extension = Lowered(std::string_view(path).substr(dot + 1));
+    for (AudioFormat known : {AudioFormat::Wav, AudioFormat::Flac, AudioFormat::Raw}) {
+        if (extension == ExtensionOf(known)) {
+            format = known;
+            return true;
+        }
+    }
+    return false;
 }
 
-bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
-    return Reader(argc, argv, options, error).Read();
+const char* ExtensionOf(AudioFormat format) {
+    switch (format) {
+        case AudioFormat::Flac:
+            return "flac";
+        case AudioFormat::Raw:
+            return "raw";
+        case AudioFormat::Wav:
+            break;
+    }
+    return "wav";
+}
+
+bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {
+    return Reader(options, error).Read(argc, argv);
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/common/load_module.h"
 
@@ -14,9 +15,10 @@ enum class AudioFormat { Wav, Flac, Raw };
 
 struct Options {
     Mode mode = Mode::Render;
-    ModuleOrigin origin;
-    bool haveOrigin = false;
-    std::string output;  // "-" for standard output
+    std::vector<ModuleOrigin> origins;  // one, or several with --out-dir
+    std::string output;                 // -o: "-" for standard output
+    std::string outDir;                 // --out-dir: each module to DIR/NAME.EXT
+    uint32_t jobs = 0;                  // -j: renders at once; 0 for one per core
     bool haveFormat = false;
     AudioFormat format = AudioFormat::Wav;  // from --format, else from the output's name
     uint64_t ticks = 1000;                  // --trace
@@ -31,10 +33,14 @@ struct Options {
 
 // Reads the arguments; false with `error` set to the message (without the program's name)
 // when they do not make sense.
-bool ParseArguments(int argc, char** argv, Options& options, std::string& error);
+bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error);
 
-// The format a file name's extension names: .flac and .raw, WAV for any other.
-AudioFormat FormatOfName(const std::string& path);
+// The format a file name's extension names (any case): .wav, .flac, .raw, and WAV for a
+// name without extension; false for any other extension.
+bool FormatOfName(const std::string& path, AudioFormat& format);
+
+// "wav", "flac" or "raw": the extension of a format's files, without the dot.
+const char* ExtensionOf(AudioFormat format);
 
 extern const char* const ShortUsage;
 extern const char* const FullHelp;

@@ -179,7 +179,7 @@ int Render(const RenderRequest& request) {
     if (!output.Open(request.output, input, error)) return Fail(request.output, error);
     PlayerPtr player = StartOffline(*module);
     if (player == nullptr) return Fail(request.origin.Name(), "out of memory");
-    const bool terminal = ProgressLine::StandardErrorIsTerminal();
+    const bool terminal = request.progress && ProgressLine::StandardErrorIsTerminal();
     Plan plan = MakePlan(request, *module, *player, encoder->NeedsLengthFirst(output) || terminal);
     if (plan.lengthKnown && plan.frames > encoder->FrameLimit())
         return Fail(request.output, "the song is longer than a WAV file holds; try --format flac");
