@@ -21,8 +21,8 @@ OptionReader::OptionReader(int argc, const char* const* argv, std::vector<Option
     shortOptions_ = "-:";
     for (const OptionSpec& spec : specs_) {
         if (spec.name != nullptr)
-            longOptions_.push_back({spec.name, spec.takesValue ? required_argument : no_argument,
-                                    nullptr, spec.id});
+            longOptions_.push_back(
+                {spec.name, spec.takesValue ? required_argument : no_argument, nullptr, spec.id});
         if (spec.shortName != 0) {
             shortOptions_ += spec.shortName;
             if (spec.takesValue) shortOptions_ += ':';
@@ -35,15 +35,20 @@ OptionReader::OptionReader(int argc, const char* const* argv, std::vector<Option
 
 OptionEvent OptionReader::Next() {
     OptionEvent event;
-    if (ended_) return event;
     const int argc = static_cast<int>(arguments_.size());
-    for (;;) {
-        const int code =
-            ::getopt_long(argc, pointers_.data(), shortOptions_.c_str(), longOptions_.data(), nullptr);
-        if (code == -1) break;
+    if (ended_ || (rest_ >= 0 && rest_ >= argc)) return event;
+    if (rest_ < 0) {
+        const int code = ::getopt_long(argc, pointers_.data(), shortOptions_.c_str(),
+                                       longOptions_.data(), nullptr);
+        if (code == -1) {
+            rest_ = optind;
+            return Next();
+        }
         if (code == OperandCode) {
-            operands_.emplace_back(optarg);
-            continue;
+            event.id = OperandId;
+            event.value = optarg;
+            event.written = optarg;
+            return event;
         }
         const std::string written = optind >= 1 && optind - 1 < argc ? pointers_[optind - 1] : "";
         if (code == MissingCode) {
@@ -62,11 +67,13 @@ OptionEvent OptionReader::Next() {
         event.id = spec->id;
         event.name = NameOf(*spec);
         event.spelled = event.name;
+        event.written = written;
         if (spec->takesValue) event.value = optarg != nullptr ? optarg : "";
         return event;
     }
-    for (int i = optind; i < argc; ++i) operands_.push_back(arguments_[i]);
-    ended_ = true;
+    event.id = OperandId;
+    event.value = arguments_[rest_++];
+    event.written = event.value;
     return event;
 }
 
@@ -76,6 +83,7 @@ OptionEvent OptionReader::Fault(OptionFault fault, const std::string& written) {
     ended_ = true;
     OptionEvent event;
     event.fault = fault;
+    event.written = written;
     const size_t equals = written.find('=');
     event.spelled = written.substr(0, equals);
     event.name = event.spelled;

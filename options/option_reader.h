@@ -12,10 +12,10 @@
 namespace qor {
 
 struct OptionSpec {
-    const char* name;    // the long name without "--", or null for a short option only
-    char shortName;      // 0 for none
+    const char* name;  // the long name without "--", or null for a short option only
+    char shortName;    // 0 for none
     bool takesValue;
-    int id;              // what Next gives for it; 256 or more, apart from every short name
+    int id;  // what Next gives for it; 256 or more, apart from every short name
 };
 
 enum class OptionFault {
@@ -26,11 +26,15 @@ enum class OptionFault {
     UnexpectedValue  // --name=value for an option that takes none
 };
 
-// One option met, or the end of the options, or a fault.
+// The id of an operand: an argument that is not an option (its text in value).
+constexpr int OperandId = 1;
+
+// One option or operand met, or the end of the arguments, or a fault.
 struct OptionEvent {
-    int id = 0;              // the spec's id; 0 at the end or on a fault
+    int id = 0;  // the spec's id or OperandId; 0 at the end or on a fault
     OptionFault fault = OptionFault::None;
-    std::string spelled;     // the option as written without its value: "-o", "--loops"
+    std::string written;     // the whole argument as written: "--loops=2"
+    std::string spelled;     // the option as written without its value: "-o", "--lo"
     std::string name;        // the option as the program calls it: "-o", "--loops" (whole)
     std::string value;       // the value, for an option that takes one
     std::string candidates;  // for Ambiguous: the options it may mean, "--loop, --loops"
@@ -41,10 +45,8 @@ public:
     // The arguments are copied; argv[0] is the program's name and is not read.
     OptionReader(int argc, const char* const* argv, std::vector<OptionSpec> specs);
 
-    // The next option in the order given; at the end (id 0, no fault) Operands holds every
-    // argument that is not an option, in order.
+    // The next option or operand in the order given; id 0 at the end.
     OptionEvent Next();
-    const std::vector<std::string>& Operands() const { return operands_; }
 
 private:
     OptionEvent Fault(OptionFault fault, const std::string& written);
@@ -56,7 +58,7 @@ private:
     std::vector<OptionSpec> specs_;
     std::vector<::option> longOptions_;
     std::string shortOptions_;
-    std::vector<std::string> operands_;
+    int rest_ = -1;  // after "--": the next operand; -1 before
     bool ended_ = false;
 };
 

@@ -1,109 +1,103 @@
 #include "viewer/command_line.h"
 
-#include <string_view>
 #include <utility>
+
+#include "options/option_reader.h"
 
 namespace qor {
 namespace {
 
-// The reading position in argv, and the result being filled.
-struct Reader {
-    int argc;
-    const char* const* argv;
-    int next = 1;
-    CommandLine result;
-};
+enum OptionId { HelpOption = 256, VersionOption, MuteOption, MusicOption, ScaleOption };
 
-bool Fail(Reader& reader, std::string error) {
-    reader.result.kind = CommandKind::Invalid;
-    reader.result.error = std::move(error);
+bool Fail(CommandLine& result, std::string error) {
+    result.kind = CommandKind::Invalid;
+    result.error = std::move(error);
     return false;
 }
 
-// The value of option name: after '=' in the same argument, else the next argument.
-bool TakeValue(Reader& reader, std::string_view name, std::string_view attached, bool hasAttached,
-               std::string& value) {
-    if (hasAttached) {
-        value = attached;
-    } else if (reader.next < reader.argc) {
-        value = reader.argv[reader.next++];
-    } else {
-        return Fail(reader, std::string(name) + " needs a value");
-    }
-    if (value.empty()) return Fail(reader, std::string(name) + " needs a value");
-    return true;
-}
-
-bool ParseScale(Reader& reader, const std::string& text) {
+bool ParseScale(CommandLine& result, const std::string& text) {
     const bool oneDigit =
         text.size() == 1 && text[0] >= '0' + SmallestScale && text[0] <= '0' + LargestScale;
     if (!oneDigit) {
-        return Fail(reader, "--scale takes a whole number from " + std::to_string(SmallestScale) +
+        return Fail(result, "--scale takes a whole number from " + std::to_string(SmallestScale) +
                                 " to " + std::to_string(LargestScale) + ", not '" + text + "'");
     }
-    reader.result.options.scale = text[0] - '0';
+    result.options.scale = text[0] - '0';
     return true;
 }
 
-bool SetFile(Reader& reader, std::string_view path) {
-    ViewerOptions& options = reader.result.options;
+bool SetFile(CommandLine& result, const std::string& path) {
+    ViewerOptions& options = result.options;
     if (!options.textPath.empty()) {
-        return Fail(reader, "one FILE at most (both '" + options.textPath + "' and '" +
-                                std::string(path) + "' given)");
+        return Fail(result,
+                    "one FILE at most (both '" + options.textPath + "' and '" + path + "' given)");
     }
-    if (path.empty()) return Fail(reader, "the FILE name is empty");
+    if (path.empty()) return Fail(result, "the FILE name is empty");
     options.textPath = path;
     return true;
 }
 
-// One option argument; false when the reading ends here.
-bool ReadOption(Reader& reader, std::string_view argument) {
-    const size_t equals = argument.find('=');
-    const bool hasAttached = argument.starts_with("--") && equals != std::string_view::npos;
-    const std::string_view name = hasAttached ? argument.substr(0, equals) : argument;
-    const std::string_view attached = hasAttached ? argument.substr(equals + 1) : "";
-    ViewerOptions& options = reader.result.options;
-    if ((name == "-h" || name == "--help") && !hasAttached) {
-        reader.result.kind = CommandKind::Help;
-        return false;
+// A fault of the reader, in the viewer's words.
+bool FailOn(CommandLine& result, const OptionEvent& event) {
+    switch (event.fault) {
+        case OptionFault::MissingValue:
+            return Fail(result, event.name + " needs a value");
+        case OptionFault::UnexpectedValue:
+            return Fail(result, event.name + " takes no value");
+        case OptionFault::Ambiguous:
+            return Fail(result,
+                        "ambiguous option '" + event.spelled + "' (" + event.candidates + ")");
+        case OptionFault::Unknown:
+        case OptionFault::None:
+            break;
     }
-    if (name == "--version" && !hasAttached) {
-        reader.result.kind = CommandKind::Version;
-        return false;
+    return Fail(result, "unknown option '" + event.written + "'");
+}
+
+// One option or FILE; false when the reading ends here.
+bool Take(CommandLine& result, const OptionEvent& event) {
+    switch (event.id) {
+        case OperandId:
+            return SetFile(result, event.value);
+        case HelpOption:
+            result.kind = CommandKind::Help;
+            return false;
+        case VersionOption:
+            result.kind = CommandKind::Version;
+            return false;
+        case MuteOption:
+            result.options.muted = true;
+            return true;
+        default:
+            break;
     }
-    if (name == "--mute" && !hasAttached) {
-        options.muted = true;
+    if (event.value.empty()) return Fail(result, event.name + " needs a value");
+    if (event.id == MusicOption) {
+        result.options.musicPath = event.value;
         return true;
     }
-    if (name == "--music") return TakeValue(reader, name, attached, hasAttached, options.musicPath);
-    if (name == "--scale") {
-        std::string value;
-        return TakeValue(reader, name, attached, hasAttached, value) && ParseScale(reader, value);
-    }
-    if (name == "--mute" || name == "--help" || name == "--version") {
-        return Fail(reader, std::string(name) + " takes no value");
-    }
-    return Fail(reader, "unknown option '" + std::string(argument) + "'");
+    return ParseScale(result, event.value);
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    Reader reader{argc, argv, 1, {}};
-    bool optionsEnded = false;
-    while (reader.next < argc) {
-        const std::string_view argument = argv[reader.next++];
-        bool goOn = true;
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-            goOn = SetFile(reader, argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else {
-            goOn = ReadOption(reader, argument);
+    CommandLine result;
+    OptionReader reader(argc, argv,
+                        {{"help", 'h', false, HelpOption},
+                         {"version", 0, false, VersionOption},
+                         {"mute", 0, false, MuteOption},
+                         {"music", 0, true, MusicOption},
+                         {"scale", 0, true, ScaleOption}});
+    for (;;) {
+        const OptionEvent event = reader.Next();
+        if (event.fault != OptionFault::None) {
+            FailOn(result, event);
+            break;
         }
-        if (!goOn) break;
+        if (event.id == 0 || !Take(result, event)) break;
     }
-    return reader.result;
+    return result;
 }
 
 std::string UsageText() {

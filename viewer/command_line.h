@@ -36,9 +36,10 @@ struct CommandLine {
     std::string error;  // Invalid: what is wrong, one line without the program's name
 };
 
-// Reads argv[1..argc-1] from the left; the first -h/--help, --version or error ends the
-// reading. Options take their value as the next argument or after '=' (--scale=2); "--"
-// ends the options, so that a FILE may start with '-'.
+// Reads argv[1..argc-1] from the left with getopt_long; the first -h/--help, --version or
+// error ends the reading. Options take their value as the next argument or after '='
+// (--scale=2) and may be shortened to an unambiguous start (--sc 2); "--" ends the options,
+// so that a FILE may start with '-'.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text, several lines, each ended by a line feed.

@@ -7,6 +7,7 @@
 
 #include "tools/xmplay/arguments.h"
 #include "tools/xmplay/keys.h"
+#include "tools/xmplay/playlist.h"
 #include "tools/xmplay/status_line.h"
 
 namespace qor {
@@ -44,6 +45,27 @@ TEST(XmplayArguments, FilesAndPassesAreReadInAnyOrder) {
     EXPECT_EQ(Read({"--loops", "99999999999999999999", "a.xm"}).error,
               "--loops: out of range (1 to 1000000): 99999999999999999999");
     EXPECT_EQ(Read({"--loops", "-1", "a.xm"}).error, "--loops: not a number: -1");
+    EXPECT_EQ(Read({"a.xm", "--loops"}).error, "--loops: needs a number of passes");
+    EXPECT_EQ(Read({"a.xm", "--loo", "2"}).error, "--loo: ambiguous, may be --loop, --loops");
+    EXPECT_EQ(Read({"a.xm", "--loop=2"}).error, "--loop: takes no value");
+    EXPECT_EQ(Read({"a.xm", "--fast"}).error, "unknown option: --fast");
+    EXPECT_EQ(Read({"a.xm", ""}).error, "a file name is empty");
+    const XmplayArguments listed = Read({"--sh", "a.xm", "--rep", "b.xm"});
+    EXPECT_EQ(listed.command, XmplayCommand::Play) << listed.error;
+    EXPECT_TRUE(listed.shuffle);
+    EXPECT_TRUE(listed.repeat);
+    EXPECT_EQ(listed.files, (std::vector<std::string>{"a.xm", "b.xm"}));
+}
+
+TEST(XmplayPlaylist, EntriesAreRelativeToTheListsFolder) {
+    EXPECT_TRUE(IsPlaylist("a/Songs.M3U"));
+    EXPECT_TRUE(IsPlaylist("x.m3u8"));
+    EXPECT_FALSE(IsPlaylist("m3u.xm"));
+    const std::string text =
+        "\xEF\xBB\xBF#EXTM3U\r\none.xm\r\n\n  \n#EXTINF:12,Two\nsub/two.xm\n/abs/three.xm";
+    EXPECT_EQ(PlaylistEntries(text, "/music/list.m3u"),
+              (std::vector<std::string>{"/music/one.xm", "/music/sub/two.xm", "/abs/three.xm"}));
+    EXPECT_EQ(PlaylistEntries("one.xm\n", "list.m3u"), std::vector<std::string>{"one.xm"});
 }
 
 std::vector<KeyCommand> Decode(KeyDecoder& decoder, const std::string& bytes) {

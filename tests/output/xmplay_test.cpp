@@ -279,6 +279,13 @@ TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
         return both;
     };
     const std::string missing = UniqueTempPath("gone.xm");
+    // A playlist naming the two songs relative to its own folder, a comment and a blank
+    // line between them, with the line ends of another system.
+    const std::string playlist = UniqueTempPath("list.m3u");
+    const auto baseName = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    const std::string listText =
+        "#EXTM3U\r\n" + baseName(firstPath) + "\r\n\r\n" + baseName(secondPath) + "\r\n";
+    WriteTempFile(playlist, std::vector<uint8_t>(listText.begin(), listText.end()));
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -294,6 +301,7 @@ TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
          1,
          3},
         {"two passes each", {"--loops", "2", firstPath, secondPath}, 2, 0, 0},
+        {"a playlist", {playlist}, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,6 +326,51 @@ TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
         EXPECT_TRUE(AllZero(captured, match.leadingBytes + match.matchingBytes));
         std::remove(capture.c_str());
     }
+    std::remove(firstPath.c_str());
+    std::remove(secondPath.c_str());
+    std::remove(playlist.c_str());
+}
+
+// --repeat starts the list again after its last song with no gap; --shuffle plays every
+// file once in some order.
+TEST(XmplayTool, RepeatsTheWholeListAndShufflesIt) {
+    const std::string firstPath = UniqueTempPath("rfirst.xm");
+    const std::string secondPath = UniqueTempPath("rsecond.xm");
+    WriteTempFile(firstPath, WriteXm(ToneSong()));
+    WriteTempFile(secondPath, WriteXm(ToneSong(140, 5)));
+    const std::vector<uint8_t> first = RenderedPasses(firstPath, 1);
+    const std::vector<uint8_t> second = RenderedPasses(secondPath, 1);
+    std::vector<uint8_t> rounds;
+    for (int round = 0; round < 2; ++round) {
+        rounds.insert(rounds.end(), first.begin(), first.end());
+        rounds.insert(rounds.end(), second.begin(), second.end());
+    }
+    const std::string capture = UniqueTempPath("repeat.raw");
+    {
+        XmplayRun run({"--repeat", firstPath, secondPath},
+                      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(WaitForCapture(capture, rounds.size()));
+        run.Signal(SIGTERM);
+        EXPECT_EQ(run.Wait(), 0);
+        const CaptureMatch match = MatchCapture(ReadBytes(capture), rounds);
+        ASSERT_TRUE(match.aligned);
+        EXPECT_EQ(match.matchingBytes, rounds.size());
+    }
+    std::remove(capture.c_str());
+    std::vector<uint8_t> oneOrder = first;
+    oneOrder.insert(oneOrder.end(), second.begin(), second.end());
+    std::vector<uint8_t> otherOrder = second;
+    otherOrder.insert(otherOrder.end(), first.begin(), first.end());
+    XmplayRun run({"--shuffle", firstPath, secondPath},
+                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(), 0);
+    const std::vector<uint8_t> captured = ReadBytes(capture);
+    const uint64_t matching = std::max(MatchCapture(captured, oneOrder).matchingBytes,
+                                       MatchCapture(captured, otherOrder).matchingBytes);
+    EXPECT_EQ(matching, oneOrder.size());
+    std::remove(capture.c_str());
     std::remove(firstPath.c_str());
     std::remove(secondPath.c_str());
 }

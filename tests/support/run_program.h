@@ -77,11 +77,13 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
 }
 
 // Runs the program with standard output opened on the file `output` (/dev/full...).
-inline ProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& arguments,
+inline ProgramRun RunProgramTo(const std::string& program,
+                               const std::vector<std::string>& arguments,
                                const std::filesystem::path& folder, const std::string& output) {
     const std::string errorPath = (folder / "stderr.txt").string();
     const pid_t child = ::fork();
-    if (child == 0) ExecProgramInChild(program, arguments, ::open(output.c_str(), O_WRONLY), errorPath);
+    if (child == 0)
+        ExecProgramInChild(program, arguments, ::open(output.c_str(), O_WRONLY), errorPath);
     return CollectProgram(child, errorPath, {});
 }
 

@@ -54,8 +54,7 @@ TEST_F(ArgumentTest, EachFaultIsNamedThenTheUsageFollows) {
         // A zero length, like --loops 0; an empty name; a name whose extension is not a
         // format written.
         {{"SONG", "-o", "out.wav", "--seconds", "0"}, "--seconds: must be more than 0: 0"},
-        {{"SONG", "-o", "out.wav", "--seconds=0.00001"},
-         "--seconds: must be more than 0: 0.00001"},
+        {{"SONG", "-o", "out.wav", "--seconds=0.00001"}, "--seconds: must be more than 0: 0.00001"},
         {{"SONG", "-o", "out.wav", "--frames", "0"}, "--frames: must be more than 0: 0"},
         {{"--trace", "SONG", "--ticks", "0"}, "--ticks: must be 1 or more: 0"},
         {{"", "-o", "out.wav"}, "a module's file name is empty"},
@@ -69,7 +68,8 @@ TEST_F(ArgumentTest, EachFaultIsNamedThenTheUsageFollows) {
         // The system's reader: values after '=', abbreviations, and what they may not be.
         {{"SONG", "-o", "out.wav", "--loops=0"}, "--loops: must be 1 or more: 0"},
         {{"SONG", "-o", "out.wav", "--fo=mp3"}, "--format: not wav, flac or raw: mp3"},
-        {{"SONG", "-o", "out.wav", "--f", "2"}, "--f: ambiguous, may be --frames, --fade, --format"},
+        {{"SONG", "-o", "out.wav", "--f", "2"},
+         "--f: ambiguous, may be --frames, --fade, --format"},
         {{"SONG", "-o", "out.wav", "--strict=yes"}, "--strict: takes no value"},
         {{"SONG", "-o", "out.wav", "--loud=3"}, "unknown option: --loud"},
         {{"SONG", "-x"}, "unknown option: -x"},

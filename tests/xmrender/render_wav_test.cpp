@@ -69,9 +69,8 @@ TEST_P(RenderWavLength, WritesExactlyTheFramesAskedForAsThePlayerRendersThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, RenderWavLength,
-    testing::Values(LengthCase{{"--frames", "1"}, 1},
-                    LengthCase{{"--frames", "884"}, 884}, LengthCase{{"--frames", "885"}, 885},
-                    LengthCase{{"--frames", "88401"}, 88401},
+    testing::Values(LengthCase{{"--frames", "1"}, 1}, LengthCase{{"--frames", "884"}, 884},
+                    LengthCase{{"--frames", "885"}, 885}, LengthCase{{"--frames", "88401"}, 88401},
                     LengthCase{{"--frames", "200000"}, 200000},
                     LengthCase{{"--seconds", "0.5"}, 22050},
                     LengthCase{{"--seconds", "60"}, 60 * 44100}, LengthCase{{}, SawSongPassFrames},

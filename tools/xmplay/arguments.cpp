@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <string_view>
+
+#include "options/option_reader.h"
+#include "options/program_output.h"
 
 namespace qor {
 namespace {
@@ -10,75 +12,100 @@ namespace {
 // The most passes --loops takes; more than anyone listens to.
 constexpr unsigned long PassLimit = 1000000;
 
+enum OptionId {
+    HelpOption = 256,
+    VersionOption,
+    LoopOption,
+    LoopsOption,
+    ShuffleOption,
+    RepeatOption,
+};
+
 // A whole number from 1 to PassLimit, or an error naming the problem.
-bool ReadPasses(std::string_view option, const char* text, uint32_t& passes, std::string& error) {
-    if (text == nullptr) {
-        error = std::string(option) + ": needs a number of passes";
-        return false;
-    }
+bool ReadPasses(const std::string& text, uint32_t& passes, std::string& error) {
     char* end = nullptr;
     errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end != '\0') {
-        error = std::string(option) + ": not a number: " + text;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0') {
+        error = "--loops: not a number: " + text;
         return false;
     }
     if (errno == ERANGE || value < 1 || value > PassLimit) {
-        error = std::string(option) + ": out of range (1 to 1000000): " + text;
+        error = "--loops: out of range (1 to 1000000): " + text;
         return false;
     }
     passes = static_cast<uint32_t>(value);
     return true;
 }
 
-// Reads one option at argv[i], moving i past its value; false with the error set.
-bool ReadOption(std::string_view option, int argc, const char* const* argv, int& i,
-                XmplayArguments& arguments, bool& passesGiven) {
-    if (option == "--loop" || option == "--loops") {
-        if (passesGiven) {
-            arguments.error = "--loop and --loops: give only one, once";
-            return false;
-        }
-        passesGiven = true;
-        if (option == "--loop") {
-            arguments.passes = 0;
+// Takes one option into the arguments; false with the error set.
+bool Take(const OptionEvent& event, XmplayArguments& arguments, bool& passesGiven) {
+    switch (event.id) {
+        case ShuffleOption:
+            arguments.shuffle = true;
             return true;
-        }
-        ++i;
-        return ReadPasses(option, i < argc ? argv[i] : nullptr, arguments.passes, arguments.error);
-    }
-    if (option.rfind("--loops=", 0) == 0) {
-        const std::string value(option.substr(8));
-        if (passesGiven) {
-            arguments.error = "--loop and --loops: give only one, once";
+        case RepeatOption:
+            arguments.repeat = true;
+            return true;
+        case LoopOption:
+        case LoopsOption:
+            if (passesGiven) {
+                arguments.error = "--loop and --loops: give only one, once";
+                return false;
+            }
+            passesGiven = true;
+            if (event.id == LoopOption) {
+                arguments.passes = 0;
+                return true;
+            }
+            return ReadPasses(event.value, arguments.passes, arguments.error);
+        default:
+            arguments.error = "unknown option: " + event.spelled;
             return false;
-        }
-        passesGiven = true;
-        return ReadPasses("--loops", value.c_str(), arguments.passes, arguments.error);
     }
-    arguments.error = "unknown option: " + std::string(option);
-    return false;
+}
+
+std::string Describe(const OptionEvent& event) {
+    if (event.fault == OptionFault::MissingValue && event.name == "--loops")
+        return "--loops: needs a number of passes";
+    return DescribeOptionFault(event);
 }
 
 }  // namespace
 
 XmplayArguments ReadXmplayArguments(int argc, const char* const* argv) {
     XmplayArguments arguments;
+    OptionReader reader(argc, argv,
+                        {{"help", 'h', false, HelpOption},
+                         {"version", 0, false, VersionOption},
+                         {"loop", 0, false, LoopOption},
+                         {"loops", 0, true, LoopsOption},
+                         {"shuffle", 0, false, ShuffleOption},
+                         {"repeat", 0, false, RepeatOption}});
     bool passesGiven = false;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            arguments.files.emplace_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-h" || argument == "--help") {
-            arguments.command = XmplayCommand::Help;
+    for (;;) {
+        const OptionEvent event = reader.Next();
+        if (event.fault != OptionFault::None) {
+            arguments.command = XmplayCommand::Error;
+            arguments.error = Describe(event);
             return arguments;
-        } else if (argument == "--version") {
-            arguments.command = XmplayCommand::Version;
+        }
+        if (event.id == 0) break;
+        if (event.id == OperandId && event.value.empty()) {
+            arguments.command = XmplayCommand::Error;
+            arguments.error = "a file name is empty";
             return arguments;
-        } else if (!ReadOption(argument, argc, argv, i, arguments, passesGiven)) {
+        }
+        if (event.id == OperandId) {
+            arguments.files.push_back(event.value);
+            continue;
+        }
+        if (event.id == HelpOption || event.id == VersionOption) {
+            arguments.command =
+                event.id == HelpOption ? XmplayCommand::Help : XmplayCommand::Version;
+            return arguments;
+        }
+        if (!Take(event, arguments, passesGiven)) {
             arguments.command = XmplayCommand::Error;
             return arguments;
         }
@@ -94,20 +121,29 @@ const char* XmplayHelp() {
     return "usage: xmplay [options] FILE...\n"
            "Plays XM modules on the sound device, one after the other: one pass of each\n"
            "song, then the next. On a terminal it shows what is playing and takes keys.\n"
+           "A FILE ending in .m3u is a playlist: one module a line, relative to the list's\n"
+           "folder; blank lines and lines starting with # are skipped.\n"
            "\n"
            "  --loop           play each song forever (n moves on)\n"
            "  --loops N        play N passes of each song (1 to 1000000)\n"
+           "  --shuffle        play the files in a random order\n"
+           "  --repeat         start the whole list again after its last file\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               the arguments after it are files\n"
            "\n"
+           "Every option also takes its value after '=' (--loops=2) and may be shortened to\n"
+           "any unambiguous start (--sh).\n"
+           "\n"
            "keys:\n"
-           "  space, p         pause and resume\n"
+           "  space, p         pause and resume (the sound fades out and in)\n"
            "  m                mute and unmute (the song goes on in silence)\n"
            "  left, right      10 seconds back, forward\n"
            "  down, up         60 seconds back, forward\n"
            "  n, b             next file; previous file (the same song again when more\n"
            "                   than 3 seconds in)\n"
+           "  i                the song's text (its instruments' names)\n"
+           "  l                the list, the file playing marked\n"
            "  h, ?             a line of key help\n"
            "  q, Ctrl-C        quit\n"
            "\n"
@@ -116,7 +152,8 @@ const char* XmplayHelp() {
 }
 
 const char* XmplayUsage() {
-    return "usage: xmplay [--loop | --loops N] FILE...   (xmplay --help for more)\n";
+    return "usage: xmplay [--loop | --loops N] [--shuffle] [--repeat] FILE...   (xmplay --help "
+           "for more)\n";
 }
 
 const char* XmplayVersion() {

@@ -33,9 +33,12 @@ struct ListPlayer::Loaded {
     ModulePtr module;
 };
 
-ListPlayer::ListPlayer(std::vector<std::string> files, uint32_t passes,
+ListPlayer::ListPlayer(std::vector<std::string> files, ListPlan plan,
                        std::function<void(const std::string&)> report)
-    : passes_(passes), report_(std::move(report)), measuring_(new SequencerState{}) {
+    : passes_(plan.passes),
+      repeat_(plan.repeat),
+      report_(std::move(report)),
+      measuring_(new SequencerState{}) {
     for (std::string& file : files) {
         Song song;
         song.path = std::move(file);
@@ -84,6 +87,13 @@ ListPlayer::Loaded ListPlayer::LoadBackward(int from) {
     return loaded;
 }
 
+// The first playable file after index; with repeat, the list starts again after its end.
+ListPlayer::Loaded ListPlayer::LoadFollowing(int index) {
+    Loaded loaded = LoadForward(index + 1);
+    if (loaded.module == nullptr && repeat_) loaded = LoadForward(0);
+    return loaded;
+}
+
 bool ListPlayer::Start() {
     StartAt(LoadForward(0), 0);
     return !finished_;
@@ -98,7 +108,7 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
             return;
         }
         Loaded next;
-        if (passes_ != 0) next = LoadForward(song.index + 1);
+        if (passes_ != 0) next = LoadFollowing(song.index);
         const int index = song.index;
         const int nextIndex = next.index;
         const SongStart result = StartSongs(
@@ -109,8 +119,7 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
         if (result == SongStart::Playing) {
             rendering_ = index;
             queued_ = nextIndex;
-            nextToQueue_ = nextIndex >= 0 ? nextIndex + 1 : static_cast<int>(songs_.size());
-            if (passes_ == 0) nextToQueue_ = static_cast<int>(songs_.size());
+            nextToQueue_ = nextIndex >= 0 && passes_ != 0 ? nextIndex + 1 : -1;
             return;
         }
         if (result != SongStart::PastEnd) {
@@ -124,15 +133,15 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
             finished_ = true;
             return;
         }
-        song = LoadForward(index + 1);
+        song = LoadFollowing(index);
         frame = 0;
     }
 }
 
 void ListPlayer::QueueNext() {
-    if (queued_ >= 0 || nextToQueue_ >= static_cast<int>(songs_.size())) return;
-    Loaded next = LoadForward(nextToQueue_);
-    nextToQueue_ = next.index >= 0 ? next.index + 1 : static_cast<int>(songs_.size());
+    if (queued_ >= 0 || nextToQueue_ < 0) return;
+    Loaded next = LoadFollowing(nextToQueue_ - 1);
+    nextToQueue_ = next.index >= 0 ? next.index + 1 : -1;
     if (next.module == nullptr) return;
     const int index = next.index;
     if (QueueSong(SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
@@ -192,7 +201,7 @@ void ListPlayer::Seek(int64_t seconds) {
         std::max<int64_t>(0, static_cast<int64_t>(songFrame) + seconds * FrameRate);
     const Song& song = songs_[tag];
     if (passes_ == 1 && song.passFrames != 0 && static_cast<uint64_t>(target) >= song.passFrames) {
-        StartAt(LoadForward(static_cast<int>(tag) + 1), 0);
+        StartAt(LoadFollowing(static_cast<int>(tag)), 0);
         return;
     }
     Loaded again;
@@ -240,7 +249,7 @@ void ListPlayer::Obey(KeyCommand command) {
             break;
         case KeyCommand::Next:
             if (Heard(tag, songFrame) && tag < songs_.size()) {
-                StartAt(LoadForward(static_cast<int>(tag) + 1), 0);
+                StartAt(LoadFollowing(static_cast<int>(tag)), 0);
             }
             break;
         case KeyCommand::Previous:

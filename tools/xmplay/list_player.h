@@ -17,10 +17,16 @@
 
 namespace qor {
 
+// How the list is played.
+struct ListPlan {
+    uint32_t passes = 1;  // of each song; 0 plays each one until the next command
+    bool repeat = false;  // the first file follows the last
+};
+
 class ListPlayer {
 public:
     // report receives each message line (without a newline) for standard error.
-    ListPlayer(std::vector<std::string> files, uint32_t passes,
+    ListPlayer(std::vector<std::string> files, ListPlan plan,
                std::function<void(const std::string&)> report);
     ~ListPlayer();
     ListPlayer(const ListPlayer&) = delete;
@@ -36,6 +42,7 @@ public:
     // True once nothing is left to play: the last song has been heard to its end, the list
     // was left by a next command after the last file, or it was quit.
     bool Finished() const { return finished_; }
+
     // What is heard now, for the status line; false when nothing plays.
     bool Status(StatusView& view);
     // 0 when every file played, 1 when any could not be played.
@@ -47,6 +54,7 @@ private:
 
     Loaded LoadForward(int from);
     Loaded LoadBackward(int from);
+    Loaded LoadFollowing(int index);
     bool TryLoad(int index, Loaded& loaded);
     void StartAt(Loaded song, uint64_t frame);
     void QueueNext();
@@ -56,12 +64,13 @@ private:
 
     std::vector<Song> songs_;
     const uint32_t passes_;
+    const bool repeat_;
     std::function<void(const std::string&)> report_;
     std::unique_ptr<SequencerState> measuring_;
     PlayedBytes played_;
     int rendering_ = -1;    // the file rendered now
     int queued_ = -1;       // the file queued to follow it, -1 for none
-    int nextToQueue_ = -1;  // the first file to try to queue next; past the end for none
+    int nextToQueue_ = -1;  // the first file to try to queue next; -1 for none
     bool paused_ = false;
     bool muted_ = false;
     bool finished_ = false;

@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "options/program_output.h"
 #include "tools/xmplay/arguments.h"
 #include "tools/xmplay/keys.h"
 #include "tools/xmplay/list_player.h"
+#include "tools/xmplay/playlist.h"
 #include "tools/xmplay/raw_terminal.h"
 #include "tools/xmplay/status_line.h"
 #include "tools/xmplay/stop_signals.h"
@@ -86,9 +89,19 @@ int Play(const qor::XmplayArguments& arguments) {
     qor::StopSignals signals;
     const bool keys = qor::InteractiveTerminal();
     Screen screen(keys && isatty(STDOUT_FILENO));
-    qor::ListPlayer list(arguments.files, arguments.passes,
-                         [&](const std::string& line) { screen.Report(line); });
-    if (!list.Start()) return list.ExitCode();
+    const auto report = [&](const std::string& line) { screen.Report(line); };
+    bool listFailed = false;
+    std::vector<std::string> files = qor::ExpandPlaylists(arguments.files, report, listFailed);
+    if (files.empty()) {
+        screen.Report("xmplay: no file to play");
+        return 1;
+    }
+    if (arguments.shuffle) {
+        std::mt19937 random(std::random_device{}());
+        qor::ShuffleFiles(files, random);
+    }
+    qor::ListPlayer list(files, {arguments.passes, arguments.repeat}, report);
+    if (!list.Start()) return 1;
     std::optional<qor::RawTerminal> raw;
     if (keys) raw.emplace();
     qor::KeyDecoder decoder;
@@ -100,23 +113,21 @@ int Play(const qor::XmplayArguments& arguments) {
         list.Update();
     }
     screen.Clear();
-    return list.ExitCode();
+    return listFailed ? 1 : list.ExitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    qor::ReportClosedPipes();
     const qor::XmplayArguments arguments = qor::ReadXmplayArguments(argc, argv);
     switch (arguments.command) {
         case qor::XmplayCommand::Help:
-            std::fputs(qor::XmplayHelp(), stdout);
-            return 0;
+            return qor::WriteStandardOutput("xmplay", qor::XmplayHelp());
         case qor::XmplayCommand::Version:
-            std::fputs(qor::XmplayVersion(), stdout);
-            return 0;
+            return qor::WriteStandardOutput("xmplay", qor::XmplayVersion());
         case qor::XmplayCommand::Error:
-            std::fprintf(stderr, "xmplay: %s\n%s", arguments.error.c_str(), qor::XmplayUsage());
-            return 2;
+            return qor::ReportUsageFault("xmplay", arguments.error, qor::XmplayUsage());
         case qor::XmplayCommand::Play:
             break;
     }

@@ -89,14 +89,14 @@ enum OptionId {
 
 std::vector<OptionSpec> Specs() {
     return {
-        {"help", 'h', false, HelpOption},        {"version", 0, false, VersionOption},
-        {"info", 0, false, InfoOption},          {"trace", 0, false, TraceOption},
-        {"json", 0, false, JsonOption},          {"strict", 0, false, StrictOption},
-        {"resource", 0, true, ResourceOption},   {nullptr, 'o', true, OutputOption},
-        {"out-dir", 0, true, OutDirOption},      {nullptr, 'j', true, JobsOption},
-        {"ticks", 0, true, TicksOption},         {"frames", 0, true, FramesOption},
-        {"seconds", 0, true, SecondsOption},     {"loops", 0, true, LoopsOption},
-        {"fade", 0, true, FadeOption},           {"format", 0, true, FormatOption},
+        {"help", 'h', false, HelpOption},      {"version", 0, false, VersionOption},
+        {"info", 0, false, InfoOption},        {"trace", 0, false, TraceOption},
+        {"json", 0, false, JsonOption},        {"strict", 0, false, StrictOption},
+        {"resource", 0, true, ResourceOption}, {nullptr, 'o', true, OutputOption},
+        {"out-dir", 0, true, OutDirOption},    {nullptr, 'j', true, JobsOption},
+        {"ticks", 0, true, TicksOption},       {"frames", 0, true, FramesOption},
+        {"seconds", 0, true, SecondsOption},   {"loops", 0, true, LoopsOption},
+        {"fade", 0, true, FadeOption},         {"format", 0, true, FormatOption},
     };
 }
 
@@ -127,8 +127,7 @@ private:
         return false;
     }
 
-    bool Count(const std::string& option, const std::string& text, uint64_t limit,
-               uint64_t& value);
+    bool Count(const std::string& option, const std::string& text, uint64_t limit, uint64_t& value);
     bool Seconds(const std::string& option, const std::string& text, uint64_t& frames);
 
     Options& options_;
@@ -143,17 +142,22 @@ private:
 
 bool Reader::Read(int argc, const char* const* argv) {
     OptionReader reader(argc, argv, Specs());
+    std::vector<std::string> operands;  // read after the options: --out-dir may follow them
     for (;;) {
         const OptionEvent event = reader.Next();
         if (event.fault != OptionFault::None) return Fail(DescribeOptionFault(event));
         if (event.id == 0) break;
+        if (event.id == OperandId) {
+            operands.push_back(event.value);
+            continue;
+        }
         if (event.id == HelpOption || event.id == VersionOption) {
             options_.mode = event.id == HelpOption ? Mode::Help : Mode::Version;
             return true;
         }
         if (!Take(event)) return false;
     }
-    for (const std::string& operand : reader.Operands())
+    for (const std::string& operand : operands)
         if (!TakeOperand(operand)) return false;
     return Check();
 }
@@ -238,8 +242,7 @@ bool Reader::TakeValue(const OptionEvent& event) {
 bool Reader::TakeOperand(const std::string& operand) {
     if (operand.empty()) return Fail("a module's file name is empty");
     if (!options_.origins.empty() && (options_.outDir.empty() || haveResource_)) {
-        return Fail("more than one module: " + options_.origins.front().Name() + " and " +
-                    operand);
+        return Fail("more than one module: " + options_.origins.front().Name() + " and " + operand);
     }
     options_.origins.push_back({.path = operand});
     return true;

@@ -38,8 +38,7 @@ bool PlanOutputs(const std::vector<ModuleOrigin>& modules, const std::string& fo
         const std::string stem = StemOf(module.path);
         const std::string output = base + stem + "." + ExtensionOf(format);
         if (stem.empty() || stem == "." || stem == "..") {
-            std::fprintf(stderr, "xmrender: %s: no name to give its output\n",
-                         module.path.c_str());
+            std::fprintf(stderr, "xmrender: %s: no name to give its output\n", module.path.c_str());
             return false;
         }
         const auto [at, fresh] = taken.emplace(output, module.path);
