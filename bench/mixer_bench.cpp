@@ -1,5 +1,6 @@
 // MixVoices in voice-frames per second: voices that loop without a ramp, voices whose every
-// frame ramps, and ping-pong voices, with each implementation of the per-frame loops.
+// frame ramps, and ping-pong voices, with each implementation of the per-frame loops that
+// this processor runs (the label names it).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -123,16 +124,29 @@ void BM_RampingVoices(benchmark::State& state) {
     Report(state, kernels, voices, 128);
 }
 
-// Arguments: implementation (0 portable, 1 the widest supported), voices.
+// Every implementation this processor runs, by its place in the supported list.
+std::vector<int64_t> EveryKernel() {
+    int count = 0;
+    SupportedKernels(count);
+    std::vector<int64_t> kernels;
+    for (int kernel = 0; kernel < count; ++kernel) kernels.push_back(kernel);
+    return kernels;
+}
+
+// Arguments: implementation (0 portable, then each wider one supported), voices.
 void Arguments(benchmark::internal::Benchmark* benchmark) {
-    for (int kernel : {0, 1})
-        for (int voices : {1, 32}) benchmark->Args({kernel, voices});
+    benchmark->ArgsProduct({EveryKernel(), {1, 32}});
+}
+
+// Arguments: implementation, step in sixteenths of a frame.
+void StepArguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgsProduct({EveryKernel(), {6, 16, 24, 40}});
 }
 
 BENCHMARK(BM_LoopingVoices)->Apply(Arguments);
 BENCHMARK(BM_PingPongVoices)->Apply(Arguments);
 BENCHMARK(BM_RampingVoices)->Apply(Arguments);
-BENCHMARK(BM_LoopingVoiceAtStep)->ArgsProduct({{0, 1}, {6, 16, 24, 40}});
+BENCHMARK(BM_LoopingVoiceAtStep)->Apply(StepArguments);
 
 }  // namespace
 }  // namespace qor

@@ -1,13 +1,14 @@
-// Fuzzer bytes as a song (as for song_fuzzer), played three times side by side: as the
-// player mixes it (voices left behind by a slot swap are skipped once silent) with the
-// portable per-frame loops and with the widest ones this processor runs, which must agree
-// on every mixed value to the bit; and with every voice mixed, which must give the same
-// 16-bit output (skipping a silent voice may only turn a -0 into +0).
+// Fuzzer bytes as a song (as for song_fuzzer), played side by side: as the player mixes it
+// (voices left behind by a slot swap are skipped once silent) with the portable per-frame
+// loops and with every wider implementation this processor runs, which must all agree on
+// every mixed value to the bit; and with every voice mixed, which must give the same 16-bit
+// output (skipping a silent voice may only turn a -0 into +0).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "fuzz/fuzzed_song.h"
@@ -60,11 +61,14 @@ void Report(const char* what, int block, int index, float first, float second) {
     std::abort();
 }
 
-void CompareBits(const Side& one, const Side& other, int block) {
+void CompareBits(const Side& one, const Side& other, const char* name, int block) {
     if (std::memcmp(one.block, other.block, sizeof one.block) == 0) return;
     for (int i = 0; i < qor::BlockFloats; ++i)
-        if (std::memcmp(&one.block[i], &other.block[i], sizeof(float)) != 0)
-            Report("portable and widest loops", block, i, one.block[i], other.block[i]);
+        if (std::memcmp(&one.block[i], &other.block[i], sizeof(float)) != 0) {
+            char what[64];
+            std::snprintf(what, sizeof what, "the portable and the %s loops", name);
+            Report(what, block, i, one.block[i], other.block[i]);
+        }
 }
 
 void CompareSamples(const Side& one, const Side& other, int block) {
@@ -74,32 +78,44 @@ void CompareSamples(const Side& one, const Side& other, int block) {
                    other.block[i]);
 }
 
+// The sides of one run: every voice and the sequencer's voices with the portable loops,
+// then the sequencer's voices with each wider implementation, made once.
+struct Sides {
+    const qor::FrameKernels* const* kernels;
+    int count;
+    std::vector<std::unique_ptr<Side>> sides;
+
+    Sides() : kernels(qor::SupportedKernels(count)) {
+        for (int i = 0; i < count + 1; ++i) sides.push_back(std::make_unique<Side>());
+    }
+    Side& EveryVoice() { return *sides[0]; }
+    // The sequencer's voices with implementation which (0 portable).
+    Side& Sequencer(int which) { return *sides[static_cast<size_t>(which) + 1]; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int count = 0;
-    const qor::FrameKernels* const* kernels = qor::SupportedKernels(count);
-    const qor::FrameKernels& portable = qor::PortableKernels();
-    const qor::FrameKernels& widest = *kernels[count - 1];
+    static Sides run;
     const std::vector<uint8_t> bytes = qor::WriteXm(qor::fuzz::SongFromBytes(data, size));
-    static Side everyVoice, sequencer, wide;
-    Side* sides[] = {&everyVoice, &sequencer, &wide};
     qor::ActiveReader reader{};
     bool loaded = true;
-    for (Side* side : sides) {
+    for (const std::unique_ptr<Side>& side : run.sides) {
         side->module = qor::fuzz::LoadBytes(reader, bytes.data(), bytes.size());
         if (side->module == nullptr)
             loaded = false;
         else
             qor::ResetPlaybackState(*side->module, side->state);
     }
+    const qor::FrameKernels& portable = qor::PortableKernels();
     for (int block = 0; loaded && block < ComparedBlocks; ++block) {
-        MixBlock(everyVoice, portable, Pool::EveryVoice);
-        MixBlock(sequencer, portable, Pool::Sequencer);
-        MixBlock(wide, widest, Pool::Sequencer);
-        CompareBits(sequencer, wide, block);
-        CompareSamples(everyVoice, sequencer, block);
+        MixBlock(run.EveryVoice(), portable, Pool::EveryVoice);
+        for (int which = 0; which < run.count; ++which)
+            MixBlock(run.Sequencer(which), *run.kernels[which], Pool::Sequencer);
+        for (int which = 1; which < run.count; ++which)
+            CompareBits(run.Sequencer(0), run.Sequencer(which), run.kernels[which]->name, block);
+        CompareSamples(run.EveryVoice(), run.Sequencer(0), block);
     }
-    for (Side* side : sides) side->module.reset();
+    for (const std::unique_ptr<Side>& side : run.sides) side->module.reset();
     return 0;
 }

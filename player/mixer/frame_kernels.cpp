@@ -1,7 +1,12 @@
-// Chooses the widest implementation of the per-frame loops that the processor runs.
+// Chooses the implementation of the per-frame loops: the widest that the processor runs,
+// unless the environment names another one it runs.
 #include "player/mixer/frame_kernels.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "player/mixer/frame_kernels_avx2.h"
+#include "player/mixer/frame_kernels_avx512.h"
 #include "player/mixer/frame_kernels_portable.h"
 
 namespace qor {
@@ -9,14 +14,17 @@ namespace qor {
 namespace {
 
 struct KernelList {
-    const FrameKernels* kernels[2];
+    const FrameKernels* kernels[3];
     int count;
 };
 
 KernelList DetectKernels() {
-    KernelList list{{&PortableKernels(), nullptr}, 1};
+    KernelList list{{&PortableKernels(), nullptr, nullptr}, 1};
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx2")) list.kernels[list.count++] = &Avx2Kernels();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+        list.kernels[list.count++] = &Avx512Kernels();
 #endif
     return list;
 }
@@ -28,8 +36,15 @@ const KernelList& Supported() {
 
 }  // namespace
 
+const FrameKernels& SupportedKernelsNamed(const char* name) {
+    const KernelList& list = Supported();
+    for (int i = 0; name != nullptr && i < list.count; ++i)
+        if (std::strcmp(list.kernels[i]->name, name) == 0) return *list.kernels[i];
+    return *list.kernels[list.count - 1];
+}
+
 const FrameKernels& SelectedKernels() {
-    static const FrameKernels& selected = *Supported().kernels[Supported().count - 1];
+    static const FrameKernels& selected = SupportedKernelsNamed(std::getenv(FrameKernelsVariable));
     return selected;
 }
 

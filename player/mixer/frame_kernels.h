@@ -40,11 +40,20 @@ struct FrameKernels {
     void (*mixRamp)(RampRun& run, float* destination, uint32_t frames);
 };
 
-// The widest implementation this processor runs; chosen once.
+// The environment variable that names the implementation the player uses ("portable",
+// "avx2", "avx512"), so that each one can be measured and checked on one machine.
+constexpr const char* FrameKernelsVariable = "QOR_FRAME_KERNELS";
+
+// The implementation the player uses, chosen once: the one QOR_FRAME_KERNELS names when this
+// processor runs it, otherwise the widest this processor runs.
 const FrameKernels& SelectedKernels();
 
-// Every implementation this processor runs, the portable one first; count receives their
-// number.
+// Every implementation this processor runs, the portable one first, the widest last; count
+// receives their number.
 const FrameKernels* const* SupportedKernels(int& count);
+
+// The supported implementation of that name, or the widest supported one when name is null
+// or names none of them.
+const FrameKernels& SupportedKernelsNamed(const char* name);
 
 }  // namespace qor

@@ -7,7 +7,7 @@
 namespace qor {
 
 #if defined(__x86_64__)
-// AVX2 without FMA: four frames per pass, each rounded as the portable loop rounds.
+// AVX2 without FMA: eight frames per pass, each rounded as the portable loop rounds.
 const FrameKernels& Avx2Kernels();
 #endif
 

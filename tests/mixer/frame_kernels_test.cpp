@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -170,10 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeRun{"AStepOf3", 100, Frames(1), 0x300000000, 33}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameKernels, TheSelectedImplementationIsTheWidestSupported) {
+TEST(FrameKernels, AnImplementationIsChosenByNameAndOtherwiseTheWidest) {
     int count = 0;
     const FrameKernels* const* kernels = SupportedKernels(count);
-    EXPECT_EQ(&SelectedKernels(), kernels[count - 1]);
+    for (int which = 0; which < count; ++which)
+        EXPECT_EQ(&SupportedKernelsNamed(kernels[which]->name), kernels[which]);
+    for (const char* other : {static_cast<const char*>(nullptr), "", "avx", "AVX2", "scalar"})
+        EXPECT_EQ(&SupportedKernelsNamed(other), kernels[count - 1]) << (other ? other : "null");
+    EXPECT_EQ(&SelectedKernels(), &SupportedKernelsNamed(std::getenv(FrameKernelsVariable)));
 }
 
 }  // namespace
