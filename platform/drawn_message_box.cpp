@@ -16,7 +16,7 @@ struct BoxLoop {
     const DrawnBoxLayout& layout;
     Uint32 windowId = 0;
     bool buttonPressed = false;
-    std::vector<SDL_Event> deliverAfter;  // close and quit requests for the rest of the program
+    std::vector<SDL_Event> deliverAfter;  // close, quit and wake-up for the rest of the program
 };
 
 bool IsCloseKey(SDL_Keycode key) {
@@ -48,6 +48,7 @@ BoxAction OnBoxButton(BoxLoop& loop, const SDL_MouseButtonEvent& event) {
 BoxAction Handle(BoxLoop& loop, SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
+        case SDL_USEREVENT:
             loop.deliverAfter.push_back(event);
             return BoxAction::None;
         case SDL_WINDOWEVENT:

@@ -18,6 +18,8 @@ public:
     virtual void OnDropFile(const char* path) = 0;
     // The window manager or the user asked the window to close.
     virtual void OnCloseRequest() = 0;
+    // Another thread woke the loop (WakeHostLoop): it has something for the window.
+    virtual void OnWake() = 0;
 
 protected:
     ~HostEvents() = default;

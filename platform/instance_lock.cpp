@@ -30,16 +30,44 @@ bool OwnedRegularFile(int descriptor) {
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == getuid();
 }
 
+// A folder, not a link, of this user's that no one else may read, enter or write.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == getuid() && (status.st_mode & 077) == 0;
+}
+
+const char* RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && runtime[0] == '/' ? runtime : nullptr;
+}
+
+std::string TemporaryFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    return temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+}
+
+void WriteHolder(int descriptor) {
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(descriptor, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = pwrite(descriptor, pid.data(), pid.size(), 0);
+    }
+}
+
 }  // namespace
 
 std::string InstanceLockPath(std::string_view name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        return std::string(runtime) + "/" + SafeFileName(name);
-    }
-    const char* temporary = std::getenv("TMPDIR");
-    const std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-    return folder + "/" + std::to_string(getuid()) + "-" + SafeFileName(name);
+    const char* runtime = RuntimeFolder();
+    if (runtime != nullptr) return std::string(runtime) + "/" + SafeFileName(name);
+    return TemporaryFolder() + "/" + std::to_string(getuid()) + "-" + SafeFileName(name);
+}
+
+std::string PrivateRuntimeFolder() {
+    const char* runtime = RuntimeFolder();
+    if (runtime != nullptr && IsPrivateFolder(runtime)) return runtime;
+    const std::string folder = TemporaryFolder() + "/" + std::to_string(getuid()) + "-runtime";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    return IsPrivateFolder(folder) ? folder : std::string();
 }
 
 InstanceLockResult AcquireInstanceLock(std::string_view name, InstanceLock& lock) {
@@ -57,7 +85,20 @@ InstanceLockResult AcquireInstanceLock(std::string_view name, InstanceLock& lock
         return held ? InstanceLockResult::AlreadyRunning : InstanceLockResult::Unavailable;
     }
     lock.descriptor = descriptor;
+    WriteHolder(descriptor);
     return InstanceLockResult::Acquired;
+}
+
+long InstanceLockHolder(std::string_view name) {
+    const int descriptor =
+        open(InstanceLockPath(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return 0;
+    char text[24] = {};
+    const ssize_t got = pread(descriptor, text, sizeof text - 1, 0);
+    close(descriptor);
+    if (got <= 0) return 0;
+    const long pid = std::strtol(text, nullptr, 10);
+    return pid > 0 ? pid : 0;
 }
 
 void ReleaseInstanceLock(InstanceLock& lock) {

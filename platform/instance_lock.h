@@ -22,9 +22,18 @@ struct InstanceLock {
 // become '_'.
 std::string InstanceLockPath(std::string_view name);
 
+// The folder of the user's own that a lock's companion files (a socket) go in: the folder
+// of InstanceLockPath when it belongs to this user and no one else may enter it, else a
+// folder of the user's created with mode 0700 in the temporary folder. Empty when neither
+// can be had.
+std::string PrivateRuntimeFolder();
+
 // Takes the lock without waiting. The file is opened without following links and only when
-// it belongs to this user.
+// it belongs to this user. The holder's process id is written into it.
 InstanceLockResult AcquireInstanceLock(std::string_view name, InstanceLock& lock);
+
+// The process id the holder of name's lock wrote into it; 0 when there is none to be read.
+long InstanceLockHolder(std::string_view name);
 
 // Gives the lock up (the end of the process does the same).
 void ReleaseInstanceLock(InstanceLock& lock);

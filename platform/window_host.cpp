@@ -42,6 +42,9 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
         case SDL_QUIT:
             events.OnCloseRequest();
             break;
+        case SDL_USEREVENT:
+            events.OnWake();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.OnCloseRequest();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -143,6 +146,10 @@ void ShowHostWindow(WindowHost& host) {
     host.paintPending = true;
 }
 
+void SetHostWindowTitle(WindowHost& host, const char* title) {
+    if (host.window != nullptr) SDL_SetWindowTitle(host.window, title);
+}
+
 void CloseHostWindow(WindowHost& host) {
     if (host.window == nullptr) return;
     SDL_DestroyWindow(host.window);
@@ -200,6 +207,18 @@ void RunHostLoop(WindowHost& host, HostEvents& events) {
 
 void EndHostLoop(WindowHost& host) {
     host.ended = true;
+}
+
+void WakeHostLoop() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
+void RaiseHostWindow(WindowHost& host) {
+    if (host.window == nullptr) return;
+    SDL_ShowWindow(host.window);
+    SDL_RaiseWindow(host.window);
 }
 
 }  // namespace qor

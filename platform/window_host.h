@@ -41,6 +41,7 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
 // Sets the window's icon from BMP file bytes; bytes that are no BMP leave it unchanged.
 void SetHostWindowIcon(WindowHost& host, const uint8_t* bmp, size_t size);
 void ShowHostWindow(WindowHost& host);
+void SetHostWindowTitle(WindowHost& host, const char* title);
 // Destroys the window and stops SDL's video.
 void CloseHostWindow(WindowHost& host);
 
@@ -56,5 +57,10 @@ void PresentCanvas(WindowHost& host, const Canvas& canvas);
 // Runs until EndHostLoop is called from one of the handlers.
 void RunHostLoop(WindowHost& host, HostEvents& events);
 void EndHostLoop(WindowHost& host);
+// From any thread: the running loop calls OnWake soon. Does nothing before the window's
+// video has started.
+void WakeHostLoop();
+// Brings the window to the front and gives it the keyboard.
+void RaiseHostWindow(WindowHost& host);
 
 }  // namespace qor

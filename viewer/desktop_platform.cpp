@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/child_processes.h"
 #include "platform/font_match.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
@@ -17,6 +18,24 @@ namespace qor {
 namespace {
 
 constexpr const char* ProgramName = "qor-nfo-viewer";
+// The hand-over socket's name in the user's private runtime folder.
+constexpr const char* HandOverSocketName = "qor-nfo-viewer.socket";
+// A copy that has just taken the lock may take a moment to listen; one that listens answers
+// at once, from a thread of its own.
+constexpr int HandOverConnectMilliseconds = 1000;
+constexpr int HandOverAnswerMilliseconds = 2000;
+
+std::string HandOverSocketPath() {
+    const std::string folder = PrivateRuntimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + HandOverSocketName;
+}
+
+// The name as the copy that runs in another folder can open it.
+std::string FullName(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
 
 WindowStyle StyleOf(const WindowTemplate& layout) {
     return {.borderless = layout.popup,
@@ -31,11 +50,44 @@ WindowStyle StyleOf(const WindowTemplate& layout) {
 DesktopPlatform::~DesktopPlatform() {
     CloseHostWindow(host_);
     SDL_Quit();
+    StopClosingInForkedChildren(handOver_.listener);
+    StopHandOverServer(handOver_);
+    StopClosingInForkedChildren(lock_.descriptor);
     ReleaseInstanceLock(lock_);
 }
 
+// A child that a library forks (the message box) must not keep the lock or the socket when
+// this process is killed, nor live on after it.
 InstanceLockResult DesktopPlatform::TakeInstanceGuard(std::string_view name) {
-    return AcquireInstanceLock(name, lock_);
+    lockName_ = name;
+    const InstanceLockResult result = AcquireInstanceLock(name, lock_);
+    CloseInForkedChildren(lock_.descriptor);
+    if (result != InstanceLockResult::Acquired) return result;
+    const std::string socket = HandOverSocketPath();
+    if (!socket.empty() && StartHandOverServer(handOver_, socket, [] { WakeHostLoop(); })) {
+        CloseInForkedChildren(handOver_.listener);
+    }
+    return result;
+}
+
+bool DesktopPlatform::HandOverToRunningCopy() {
+    const std::string socket = HandOverSocketPath();
+    const std::string name = options_.textPath.empty() ? "" : FullName(options_.textPath);
+    return !socket.empty() && HandOverName(socket, name, HandOverConnectMilliseconds,
+                                           HandOverAnswerMilliseconds) == HandOverAnswer::Delivered;
+}
+
+long DesktopPlatform::RunningCopyProcess() {
+    return InstanceLockHolder(lockName_);
+}
+
+std::string DesktopPlatform::NamedTextFile() {
+    return options_.textPath;
+}
+
+void DesktopPlatform::ShowStartupError(const std::string& text) {
+    WriteError(text);
+    ShowMessage(MessageBoxIcon::Error, text.c_str(), MissingFileCaption);
 }
 
 void DesktopPlatform::CreateHeaderFont(HeaderFont& font) {
@@ -111,6 +163,10 @@ void DesktopPlatform::SetBigIcon(uint32_t iconId) {
     if (icon != nullptr) SetHostWindowIcon(host_, icon->bytes, icon->size);
 }
 
+void DesktopPlatform::SetTitle(const std::string& title) {
+    SetHostWindowTitle(host_, title.c_str());
+}
+
 void DesktopPlatform::ShowWindow() {
     ShowHostWindow(host_);
 }
@@ -153,6 +209,14 @@ bool DesktopPlatform::CheckModule(const char* path, std::string& reason) {
 
 void DesktopPlatform::SetMusicMuted(bool muted) {
     qor::SetMusicMuted(muted);
+}
+
+bool DesktopPlatform::TakeHandedFile(std::string& path) {
+    return handOver_.listener >= 0 && TakeHandedName(handOver_, path);
+}
+
+void DesktopPlatform::RaiseWindow() {
+    RaiseHostWindow(host_);
 }
 
 }  // namespace qor

@@ -1,7 +1,9 @@
 // The viewer's services on this desktop: SDL2 window and event loop, fonts through the font
-// configuration, the per-user lock file, the memory-mapped text file and the module player.
+// configuration, the per-user lock file and the hand-over socket beside it, the memory-mapped
+// text file and the module player.
 #pragma once
 
+#include "platform/hand_over.h"
 #include "platform/instance_lock.h"
 #include "platform/window_host.h"
 #include "viewer/command_line.h"
@@ -19,6 +21,10 @@ public:
     ~DesktopPlatform();
 
     InstanceLockResult TakeInstanceGuard(std::string_view name) override;
+    bool HandOverToRunningCopy() override;
+    long RunningCopyProcess() override;
+    std::string NamedTextFile() override;
+    void ShowStartupError(const std::string& text) override;
     void CreateHeaderFont(HeaderFont& font) override;
     void CreateTextFont(BitmapFont& font) override;
     ViewerResult RunViewer(const DrawingObjects& objects) override;
@@ -33,6 +39,7 @@ public:
     void ShowMessage(MessageBoxIcon icon, const char* text, const char* caption) override;
     bool CreateWindow(const WindowTemplate& layout) override;
     void SetBigIcon(uint32_t iconId) override;
+    void SetTitle(const std::string& title) override;
     void ShowWindow() override;
     uint32_t SetTimer(uint32_t event, uint32_t period) override;
     void KillTimer(uint32_t timerId) override;
@@ -44,13 +51,17 @@ public:
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override;
     bool CheckModule(const char* path, std::string& reason) override;
     void SetMusicMuted(bool muted) override;
+    bool TakeHandedFile(std::string& path) override;
+    void RaiseWindow() override;
 
 private:
     ViewerOptions options_;
     HeaderFont noFont_;
     // The font of the boxes the program draws itself: the header font while the window runs.
     const HeaderFont* boxFont_ = &noFont_;
+    std::string lockName_;
     InstanceLock lock_;
+    HandOverServer handOver_;
     WindowHost host_;
 };
 

@@ -30,6 +30,7 @@ public:
     // Creates the window from its template, not yet shown; false when none can be made.
     virtual bool CreateWindow(const WindowTemplate& layout) = 0;
     virtual void SetBigIcon(uint32_t iconId) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
     virtual void ShowWindow() = 0;
     // Starts or restarts timer event with period milliseconds; returns its identifier.
     virtual uint32_t SetTimer(uint32_t event, uint32_t period) = 0;
@@ -49,6 +50,11 @@ public:
     virtual bool CheckModule(const char* path, std::string& reason) = 0;
     // The music goes on in silence while muted (see SetMusicMuted in the player).
     virtual void SetMusicMuted(bool muted) = 0;
+
+    // The oldest file handed over by a later start that is not yet taken; false when none.
+    virtual bool TakeHandedFile(std::string& path) = 0;
+    // Brings the window to the front.
+    virtual void RaiseWindow() = 0;
 
 protected:
     ~ViewerPlatform() = default;

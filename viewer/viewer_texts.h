@@ -9,6 +9,8 @@ constexpr const char* HeaderText =
     "pause  |  X for exit";
 
 constexpr const char* NfoFileName = "Qor.nFO";
+// The window's title: the shown file's name, then this.
+constexpr const char* TitleSuffix = " - Qor NFO Viewer";
 constexpr const char* MissingFileText = "Qor.nFO not foundz !";
 constexpr const char* MissingFileCaption = "Whatz the hell";
 // A named text file that cannot be opened: its name, then this.

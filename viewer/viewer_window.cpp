@@ -17,6 +17,7 @@ public:
     void OnWheel(int32_t notches) override { HandleViewerWheel(window_, platform_, notches); }
     void OnDropFile(const char* path) override { DropFileOnViewer(window_, platform_, path); }
     void OnCloseRequest() override { CloseViewerWindow(window_, platform_); }
+    void OnWake() override { ShowHandedFiles(window_, platform_); }
 
 private:
     ViewerWindow& window_;
@@ -39,6 +40,7 @@ ViewerResult RunViewerWindow(ViewerWindow& window, const DrawingObjects& objects
     }
     InitViewerWindow(window, objects, platform);
     platform.ShowWindow();
+    ShowHandedFiles(window, platform);
     ViewerEvents events(window, objects, platform);
     platform.RunMessageLoop(events);
     return ViewerResult::Closed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/rect.h"
@@ -43,7 +44,8 @@ struct ViewerWindow {
     int32_t paintedTop = 0;
     bool muted = false;  // the music plays in silence
     NfoFile file;
-    EncodedText text;  // the file's bytes as they are drawn
+    std::string textName;  // the shown file as it was named
+    EncodedText text;      // the file's bytes as they are drawn
     TextLines lines;
 };
 
@@ -67,6 +69,8 @@ void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                       ViewerPlatform& platform);
 // Reads the text's encoding and lines and places its rectangle just below the text area.
 void MeasureViewerText(ViewerWindow& window);
+// The window's title: the shown file's name and the program's.
+void ShowViewerTitle(ViewerWindow& window, ViewerPlatform& platform);
 
 void PaintViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                        ViewerPlatform& platform);
@@ -95,6 +99,9 @@ void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform);
 // chosen. A file that cannot be used changes
 // nothing and is reported on the standard error stream.
 void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path);
+// The files later starts handed over, each shown as a dropped file is; the window comes to
+// the front.
+void ShowHandedFiles(ViewerWindow& window, ViewerPlatform& platform);
 // Timer, music, canvas and text file released; the event loop ends.
 void CloseViewerWindow(ViewerWindow& window, ViewerPlatform& platform);
 

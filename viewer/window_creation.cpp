@@ -44,9 +44,17 @@ void MeasureViewerText(ViewerWindow& window) {
     window.textRect.bottom += window.textArea.bottom;
 }
 
+void ShowViewerTitle(ViewerWindow& window, ViewerPlatform& platform) {
+    const std::string& name = window.textName;
+    const size_t slash = name.find_last_of('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    platform.SetTitle(file + TitleSuffix);
+}
+
 bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
     const std::string& named = window.options.textPath;
-    if (platform.OpenText(named.empty() ? NfoFileName : named.c_str(), window.file)) return true;
+    window.textName = named.empty() ? NfoFileName : named;
+    if (platform.OpenText(window.textName.c_str(), window.file)) return true;
     const std::string reason = DescribeOpenError(window.file.openError);
     if (named.empty()) {
         platform.WriteError("cannot open " + std::string(NfoFileName) + " in " +
@@ -63,6 +71,7 @@ bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
 void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                       ViewerPlatform& platform) {
     platform.SetBigIcon(ViewerTemplate.iconId);
+    ShowViewerTitle(window, platform);
     window.clientRect = {0, 0, TemplateWidthPixels(ViewerTemplate),
                          TemplateHeightPixels(ViewerTemplate)};
     CreateCanvas(window.canvas, window.clientRect.right, window.clientRect.bottom);

@@ -25,7 +25,9 @@ void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::stri
     platform.UnmapText(window.file);
     platform.CloseText(window.file);
     window.file = dropped;
+    window.textName = path;
     MeasureViewerText(window);
+    ShowViewerTitle(window, platform);
     window.scrollStep = 1;
     window.textAreaPainted = false;
     if (window.scrolling == 0) ToggleViewerPause(window, platform);
@@ -40,6 +42,16 @@ void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std:
     } else {
         ReplaceText(window, platform, path);
     }
+}
+
+void ShowHandedFiles(ViewerWindow& window, ViewerPlatform& platform) {
+    std::string path;
+    bool handed = false;
+    while (platform.TakeHandedFile(path)) {
+        DropFileOnViewer(window, platform, path);
+        handed = true;
+    }
+    if (handed) platform.RaiseWindow();
 }
 
 }  // namespace qor

@@ -83,8 +83,10 @@ TEST_F(InstanceLockTest, WithoutARuntimeFolderTheTemporaryFolderHoldsOneFilePerU
     EXPECT_EQ(InstanceLockPath("name"), "/tmp/" + user + "-name.lock");
 }
 
-TEST_F(InstanceLockTest, OnlyOneHolderAtATime) {
+TEST_F(InstanceLockTest, OnlyOneHolderAtATimeAndItsProcessIsNamedInTheFile) {
+    EXPECT_EQ(InstanceLockHolder("viewer"), 0);
     EXPECT_EQ(AcquireInstanceLock("viewer", first), InstanceLockResult::Acquired);
+    EXPECT_EQ(InstanceLockHolder("viewer"), getpid());
     EXPECT_EQ(AcquireInstanceLock("viewer", second), InstanceLockResult::AlreadyRunning);
     EXPECT_EQ(second.descriptor, -1);
     EXPECT_EQ(AcquireInstanceLock("other", second), InstanceLockResult::Acquired);
@@ -104,6 +106,22 @@ TEST_F(InstanceLockTest, AnotherProcessFindsTheLockTaken) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(InstanceLockTest, ThePrivateFolderIsTheRuntimeFolderOnlyWhenNoOneElseMayEnterIt) {
+    EXPECT_EQ(PrivateRuntimeFolder(), folder);
+    const std::string temporary = folder + "/temporary";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0755), 0);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    const std::string own = temporary + "/" + std::to_string(getuid()) + "-runtime";
+    EXPECT_EQ(PrivateRuntimeFolder(), own);
+    struct stat status {};
+    ASSERT_EQ(lstat(own.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    // A folder of that name that others may enter is not used.
+    ASSERT_EQ(chmod(own.c_str(), 0777), 0);
+    EXPECT_EQ(PrivateRuntimeFolder(), "");
 }
 
 TEST_F(InstanceLockTest, ALinkOrAFolderInItsPlaceIsNotUsed) {

@@ -33,6 +33,8 @@ public:
     uint32_t timerIdentifier = 10;
     // What the event loop delivers before it returns.
     std::function<void(HostEvents&)> loop;
+    // Files handed over by later starts, taken from the front.
+    std::vector<std::string> handed;
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;  // the lines for the standard error stream
@@ -83,6 +85,7 @@ public:
     void SetBigIcon(uint32_t iconId) override {
         calls.push_back("SetBigIcon " + std::to_string(iconId));
     }
+    void SetTitle(const std::string& title) override { calls.push_back("SetTitle " + title); }
     void ShowWindow() override { calls.push_back("ShowWindow"); }
     uint32_t SetTimer(uint32_t event, uint32_t period) override {
         calls.push_back("SetTimer " + std::to_string(event) + " " + std::to_string(period));
@@ -121,6 +124,13 @@ public:
     void SetMusicMuted(bool muted) override {
         calls.push_back("SetMusicMuted " + std::to_string(muted));
     }
+    bool TakeHandedFile(std::string& path) override {
+        if (handed.empty()) return false;
+        path = handed.front();
+        handed.erase(handed.begin());
+        return true;
+    }
+    void RaiseWindow() override { calls.push_back("RaiseWindow"); }
 };
 
 }  // namespace qor::testing

@@ -125,8 +125,8 @@ open_viewer "$work/show" "$work/else where/blocks here.nfo"
 expected="2 31 320 121"
 expect_text_after named-blocks p Home
 
-echo "== a second copy with a file of its own ends at once with exit code 0"
-expect_second_copy_to_end "$work/show" "$work/else where/Some Name.NFO"
+echo "== a second copy without a file ends at once with exit code 0"
+expect_second_copy_to_end "$work/show"
 
 echo "== the keys and the wheel move the text, no further than the scroll goes"
 expected="2 40 320 130" && expect_text_after keys-up Up

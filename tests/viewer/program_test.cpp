@@ -16,12 +16,24 @@ class FakeStartupPlatform final : public StartupPlatform {
 public:
     InstanceLockResult guard = InstanceLockResult::Acquired;
     ViewerResult viewer = ViewerResult::Closed;
+    bool copyAnswers = true;
+    long copyProcess = 0;
+    std::string file;
     Calls calls;
     DrawingObjects seen;
 
     InstanceLockResult TakeInstanceGuard(std::string_view name) override {
         calls.push_back("TakeInstanceGuard " + std::string(name));
         return guard;
+    }
+    bool HandOverToRunningCopy() override {
+        calls.push_back("HandOverToRunningCopy");
+        return copyAnswers;
+    }
+    long RunningCopyProcess() override { return copyProcess; }
+    std::string NamedTextFile() override { return file; }
+    void ShowStartupError(const std::string& text) override {
+        calls.push_back("ShowStartupError " + text);
     }
     void CreateHeaderFont(HeaderFont&) override { calls.push_back("CreateHeaderFont"); }
     void CreateTextFont(BitmapFont&) override { calls.push_back("CreateTextFont"); }
@@ -39,11 +51,40 @@ const std::string GuardCall =
     "TakeInstanceGuard -= Qor NFO Viewer v0.4 =-  |  F1 for about  |  + for faster  | - for "
     "slower  |  P for pause  |  X for exit";
 
-TEST(Program, ASecondCopyEndsAtOnceWithNothingCreated) {
-    FakeStartupPlatform platform;
-    platform.guard = InstanceLockResult::AlreadyRunning;
-    EXPECT_EQ(RunProgram(platform), 0);
-    EXPECT_EQ(platform.calls, Calls{GuardCall});
+TEST(Program, ASecondCopyHandsItsFileOverAndEndsAtOnceWithNothingCreated) {
+    for (const char* file : {"", "/home/someone/other.nfo"}) {
+        FakeStartupPlatform platform;
+        platform.guard = InstanceLockResult::AlreadyRunning;
+        platform.file = file;
+        EXPECT_EQ(RunProgram(platform), 0);
+        EXPECT_EQ(platform.calls, (Calls{GuardCall, "HandOverToRunningCopy"}));
+    }
+}
+
+TEST(Program, ACopyThatHoldsTheLockButDoesNotAnswerIsNamed) {
+    struct Case {
+        const char* file;
+        long process;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 4242,
+         "The viewer cannot start: another copy of the viewer (process 4242) holds its lock but "
+         "does not answer."},
+        {"other.nfo", 0,
+         "other.nfo is not shown: another copy of the viewer holds its lock but does not "
+         "answer."},
+    };
+    for (const Case& c : cases) {
+        FakeStartupPlatform platform;
+        platform.guard = InstanceLockResult::AlreadyRunning;
+        platform.copyAnswers = false;
+        platform.copyProcess = c.process;
+        platform.file = c.file;
+        EXPECT_EQ(RunProgram(platform), SilentCopyExitCode);
+        EXPECT_EQ(platform.calls, (Calls{GuardCall, "HandOverToRunningCopy",
+                                         std::string("ShowStartupError ") + c.message}));
+    }
 }
 
 TEST(Program, RunsTheWindowBetweenCreatingAndDeletingTheObjects) {

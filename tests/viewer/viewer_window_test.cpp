@@ -46,9 +46,10 @@ protected:
 TEST_F(ViewerWindowTest, CreationRunsInOrderAndStartsTheMusicLast) {
     platform.text = Bytes("one\r\ntwo\r\nthree");
     EXPECT_EQ(RunViewerWindow(window, objects, platform), ViewerResult::Closed);
-    const Calls expected = {"OpenText Qor.nFO", "CreateWindow 656x410",   "SetBigIcon 300",
-                            "SetTimer 10 25",   "PlayModule 999 23130 0", "ShowWindow",
-                            "RunMessageLoop"};
+    const Calls expected = {"OpenText Qor.nFO", "CreateWindow 656x410",
+                            "SetBigIcon 300",   "SetTitle Qor.nFO - Qor NFO Viewer",
+                            "SetTimer 10 25",   "PlayModule 999 23130 0",
+                            "ShowWindow",       "RunMessageLoop"};
     EXPECT_EQ(platform.calls, expected);
 }
 

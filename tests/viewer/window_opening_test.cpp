@@ -111,7 +111,8 @@ TEST_F(ViewerOpeningTest, ADroppedTextReplacesTheTextAndStartsBelowTheArea) {
     platform.paintRequests = 0;
 
     DropFileOnViewer(window, platform, "/drop/b.nfo");
-    EXPECT_EQ(platform.calls, (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText"}));
+    EXPECT_EQ(platform.calls, (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText",
+                                     "SetTitle b.nfo - Qor NFO Viewer"}));
     EXPECT_EQ(window.textRect, (Rect{0, 408, 649, 408 + 60 * 9}));
     EXPECT_EQ(window.scrollStep, 1);
     EXPECT_EQ(window.file.size, VariedLines(60).size());
@@ -124,8 +125,8 @@ TEST_F(ViewerOpeningTest, ADroppedTextReplacesTheTextAndStartsBelowTheArea) {
     HandleViewerKey(window, platform, VirtualKeyP);
     platform.calls.clear();
     DropFileOnViewer(window, platform, "/drop/b.nfo");
-    EXPECT_EQ(platform.calls,
-              (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText", "SetTimer 10 20"}));
+    EXPECT_EQ(platform.calls, (Calls{"OpenText /drop/b.nfo", "UnmapText", "CloseText",
+                                     "SetTitle b.nfo - Qor NFO Viewer", "SetTimer 10 20"}));
     EXPECT_EQ(window.scrolling, 1);
     EXPECT_EQ(window.timerPeriod, 20);
 
@@ -175,7 +176,9 @@ TEST_F(ViewerOpeningTest, ADroppedModuleReplacesTheMusic) {
         {"/drop/song.xm", {"CheckModule /drop/song.xm", "PlayModule file /drop/song.xm 0 2"}},
         {"/drop/LOUD.XM", {"CheckModule /drop/LOUD.XM", "PlayModule file /drop/LOUD.XM 0 2"}},
         // Only the name's end counts: this one is a text.
-        {"/drop/song.xm.nfo", {"OpenText /drop/song.xm.nfo", "UnmapText", "CloseText"}},
+        {"/drop/song.xm.nfo",
+         {"OpenText /drop/song.xm.nfo", "UnmapText", "CloseText",
+          "SetTitle song.xm.nfo - Qor NFO Viewer"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -186,6 +189,28 @@ TEST_F(ViewerOpeningTest, ADroppedModuleReplacesTheMusic) {
         EXPECT_EQ(platform.calls, c.calls);
         EXPECT_TRUE(platform.errors.empty());
     }
+}
+
+TEST_F(ViewerOpeningTest, HandedFilesAreShownAsDropsAndRaiseTheWindow) {
+    platform.files = {{"Qor.nFO", VariedLines(5)},
+                      {"/home/b.nfo", VariedLines(70)},
+                      {"/home/c.nfo", VariedLines(30)}};
+    platform.modules = {"/home/song.xm"};
+    // One handed before the loop runs (while the window was made), two while it runs.
+    platform.handed = {"/home/b.nfo"};
+    platform.loop = [this](HostEvents& events) {
+        EXPECT_EQ(window.lines.lineCount, 70u);
+        platform.calls.clear();
+        platform.handed = {"/home/song.xm", "/home/c.nfo"};
+        events.OnWake();
+        events.OnWake();
+    };
+    RunViewerWindow(window, objects, platform);
+    EXPECT_EQ(window.lines.lineCount, 30u);
+    EXPECT_EQ(platform.calls,
+              (Calls{"CheckModule /home/song.xm", "PlayModule file /home/song.xm 0 2",
+                     "OpenText /home/c.nfo", "UnmapText", "CloseText",
+                     "SetTitle c.nfo - Qor NFO Viewer", "RaiseWindow"}));
 }
 
 TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {

@@ -70,7 +70,8 @@ session_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export LSAN_OPTIONS="suppressions=$session_folder/leak_suppressions.txt:print_suppressions=0"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
-header_pattern='^-= Qor NFO Viewer v0\.4 =-'
+# The viewer's window is titled with its file's name and the program's.
+title_pattern=' - Qor NFO Viewer$'
 
 # Visible windows whose name is exactly $1.
 windows_named() {
@@ -80,7 +81,7 @@ windows_named() {
     done
 }
 has_window_named() { [ -n "$(windows_named "$1")" ]; }
-viewer_windows() { xdotool search --onlyvisible --name "$header_pattern" 2>/dev/null; }
+viewer_windows() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null; }
 has_viewer_window() { [ -n "$(viewer_windows)" ]; }
 
 # A screenshot of the whole screen as $work/$1.ppm.
