@@ -1,10 +1,10 @@
-// The process-wide player behind PlayModule, streaming to the default SDL audio device.
+// The process-wide player behind PlayModule, streaming to the program's sound device.
 #include "player/player.h"
 
 #include <utility>
 
+#include "platform/program_audio_device.h"
 #include "platform/resource_reader.h"
-#include "platform/sdl_audio_device.h"
 #include "player/output/play_control.h"
 #include "player/play_list.h"
 #include "player/play_status.h"
@@ -16,7 +16,7 @@ namespace {
 // process exits never meets a half-destroyed device or player.
 Player& ProcessPlayer() {
     static Player& player =
-        *new Player{.outputDevice = new SdlAudioDevice, .resourceReader = &ResourceReader};
+        *new Player{.outputDevice = NewProgramAudioDevice(), .resourceReader = &ResourceReader};
     return player;
 }
 

@@ -4,19 +4,18 @@
 // link stays a link; the module being rendered is never an output.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace qor {
 
-// The identity of a file (device and inode), to recognise it under any path.
+// The identity of a file (device and inode; on Windows volume and file index), to recognise
+// it under any path.
 struct FileIdentity {
     bool known = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 // The identity of the file at path (following links), or an unknown one.

@@ -3,6 +3,14 @@
 // 128 + the signal's number.
 #pragma once
 
+#include <csignal>
+
+// Windows has no hang-up signal: there the console's closing counts as one, under the number
+// it has elsewhere.
+#ifndef SIGHUP
+#define SIGHUP 1
+#endif
+
 namespace qor {
 
 // Installs the handler for the three signals (without restarting interrupted calls, so that

@@ -1,0 +1,36 @@
+# qor_platform_sources(TARGET): on Windows, each source X_windows.cpp beside X.cpp takes the
+# place of X.cpp in TARGET: the same operations on Windows' own system calls, where X.cpp
+# uses POSIX ones. Elsewhere the _windows.cpp files are left out.
+function(qor_platform_sources target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(kept "")
+    foreach(source IN LISTS sources)
+        if(source MATCHES "_windows\\.cpp$")
+            if(WIN32)
+                list(APPEND kept "${source}")
+            endif()
+            continue()
+        endif()
+        string(REGEX REPLACE "\\.cpp$" "_windows.cpp" variant "${source}")
+        if(NOT IS_ABSOLUTE "${variant}")
+            set(variant "${folder}/${variant}")
+        endif()
+        if(WIN32 AND EXISTS "${variant}")
+            list(APPEND kept "${variant}")
+        else()
+            list(APPEND kept "${source}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES kept)
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+
+# qor_program_main(TARGET): on Windows the program's main takes its command line in UTF-8
+# from an entry point that receives it in UTF-16 (platform/windows/utf8_main.cpp).
+function(qor_program_main target)
+    if(WIN32)
+        target_compile_definitions(${target} PRIVATE main=ProgramMain)
+        target_link_libraries(${target} PRIVATE qor_utf8_main)
+    endif()
+endfunction()

@@ -1,0 +1,10 @@
+#include "platform/program_audio_device.h"
+#include "platform/sdl_audio_device.h"
+
+namespace qor {
+
+AudioDevice* NewProgramAudioDevice() {
+    return new SdlAudioDevice;
+}
+
+}  // namespace qor
