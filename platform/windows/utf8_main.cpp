@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/wide_text.h"
+#include "player/module/wide_text.h"
 
 int ProgramMain(int argc, char** argv);
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/windows/wide_text.h"
+#include "player/module/wide_text.h"
 #include "tools/xmrender/output_file.h"
 #include "tools/xmrender/stop_request.h"
 

@@ -1,5 +1,6 @@
-// The program keeps text and paths in UTF-8; Windows' own calls take UTF-16. Bytes that are
-// no UTF-8 become U+FFFD, as the system's conversion makes them.
+// UTF-8 and UTF-16 for the Windows builds: the program keeps text and paths in UTF-8, and
+// Windows' own calls take UTF-16. Bytes that are no UTF-8 become U+FFFD, as the system's
+// conversion makes them.
 #pragma once
 
 #include <windows.h>
