@@ -39,8 +39,11 @@ int WriteStandardOutput(std::string_view program, std::string_view text) {
     return 1;
 }
 
+// Windows has no SIGPIPE: there a write to a closed pipe always fails with an error.
 void ReportClosedPipes() {
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 }  // namespace qor

@@ -45,7 +45,7 @@ left=$(ls -A | grep -v -x -e folder -e plain.txt -e song.wav -e out.txt -e err.t
 
 # The module being rendered is never the output.
 cp "$module" theme.xm
-expect 1 "being rendered" theme.xm -o theme.xm
+expect 1 "being rendered" theme.xm -o theme.xm --format wav
 cmp -s theme.xm "$module" || { echo "theme.xm was changed"; failures=$((failures + 1)); }
 
 # Paths are UTF-8 inside the program and reach Windows as UTF-16.

@@ -28,8 +28,11 @@ qor::RenderRequest RequestOf(const qor::Options& options) {
 int main(int argc, char** argv) {
     qor::ReportClosedPipes();
     // A file size limit reached fails the write (EFBIG) and is reported like a full disk,
-    // with what was being written removed, instead of ending the process at once.
+    // with what was being written removed, instead of ending the process at once (Windows
+    // has no such signal).
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     qor::Options options;
     std::string error;
     if (!qor::ParseArguments(argc, argv, options, error))
