@@ -9,6 +9,7 @@ namespace qor {
 
 SongStart StartSongs(SongRequest song, uint64_t startBlock, SongRequest next);
 bool QueueSong(SongRequest next);
+void SetSongsToFollow(bool more);
 bool CollectSongChange();
 
 }  // namespace qor

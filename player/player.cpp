@@ -50,6 +50,10 @@ bool QueueSong(SongRequest next) {
     return QueueSong(ProcessPlayer(), std::move(next));
 }
 
+void SetSongsToFollow(bool more) {
+    SetSongsToFollow(ProcessPlayer(), more);
+}
+
 bool CollectSongChange() {
     return CollectSongChange(ProcessPlayer());
 }

@@ -115,6 +115,7 @@ void ClearSongs(Player& player) {
     SongSequence& songs = player.songs;
     songs.active = false;
     songs.over = false;
+    songs.endNoted = false;
     songs.queued.store(nullptr);
     songs.finished.store(nullptr);
     songs.queuedOwner.reset();

@@ -33,17 +33,23 @@ void RenderNextSongBlock(Player& player) {
 }
 
 // The song's passes are played: the queued song, if any, takes over at frame blockFrame of
-// the ring block. False when none is queued.
+// the ring block. False when none is queued; the list's end is noted only once no more songs
+// are to follow.
 bool TakeQueuedSong(Player& player, uint32_t blockFrame) {
     SongSequence& songs = player.songs;
-    Module* next = songs.queued.exchange(nullptr, std::memory_order_acquire);
+    const bool more = songs.moreToFollow.load();
+    Module* next = songs.queued.exchange(nullptr);
     if (next == nullptr) {
-        if (!songs.over) NoteChange(player, blockFrame, NoSongTag);
         songs.over = true;
+        if (!songs.endNoted && !more) {
+            NoteChange(player, blockFrame, NoSongTag);
+            songs.endNoted = true;
+        }
         return false;
     }
     songs.finished.store(player.renderModule, std::memory_order_release);
     songs.over = false;
+    songs.endNoted = false;
     songs.tag = songs.queuedTag;
     NoteChange(player, blockFrame, songs.tag);
     ResetPlaybackState(*next, player.sequencer);
@@ -68,7 +74,7 @@ bool SongFramesReady(Player& player, uint32_t blockFrame) {
 
 void NoteListBlockStart(Player& player) {
     const SongSequence& songs = player.songs;
-    const uint32_t tag = songs.over ? NoSongTag : songs.tag;
+    const uint32_t tag = songs.endNoted ? NoSongTag : songs.tag;
     NoteBlockStart(player, tag, songs.songFrame + songs.used, songs.detector.PassesEnded());
 }
 

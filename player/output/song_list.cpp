@@ -39,6 +39,7 @@ void BeginSong(Player& player, SongRequest& song) {
     SongSequence& songs = player.songs;
     songs.active = true;
     songs.over = false;
+    songs.endNoted = false;
     songs.tag = song.tag;
     songs.used = 0;
     songs.valid = 0;
@@ -82,6 +83,10 @@ bool QueueSong(Player& player, SongRequest next) {
     songs.queuedOwner = std::move(next.module);
     songs.queued.store(songs.queuedOwner.get(), std::memory_order_release);
     return true;
+}
+
+void SetSongsToFollow(Player& player, bool more) {
+    player.songs.moreToFollow.store(more);
 }
 
 bool SongQueued(const Player& player) {

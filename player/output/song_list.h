@@ -37,6 +37,12 @@ SongStart StartSongs(Player& player, SongRequest song, uint64_t startBlock, Song
 // queued or has not been collected (CollectSongChange), or when no list plays.
 bool QueueSong(Player& player, SongRequest next);
 
+// Whether the controlling thread may still queue songs (false at first). While it may, a
+// song whose passes end with none queued is followed by silence until one is queued, and
+// the list's end (NoSongTag) is noted only after it is set to false; so a list of songs
+// shorter than the ring's two seconds, queued one by one, loses none of them.
+void SetSongsToFollow(Player& player, bool more);
+
 // True when a song is queued and not yet collected.
 bool SongQueued(const Player& player);
 

@@ -29,6 +29,9 @@ struct SongSequence {
     SongEndDetector detector{};
     uint32_t tag = 0;   // the caller's name for the song rendered now
     bool over = false;  // its passes are played and no song followed
+    // The list's end is noted in the ring (NoSongTag): the song is over and the controlling
+    // thread said that no more would follow.
+    bool endNoted = false;
     // The song's own block being copied into the ring: its frames before `used` are copied,
     // those from `valid` on lie past the end of its passes; it starts at the song's frame
     // `songFrame`.
@@ -47,6 +50,11 @@ struct SongSequence {
     std::atomic<Module*> finished{nullptr};
     // The controlling thread's ownership of the queued song (ModulePtr, see Player).
     ModulePtr queuedOwner{};
+    // Set by the controlling thread while it may still queue songs: a song that is over with
+    // none queued is then followed by silence until one comes, not by the list's end. Stored
+    // after a song is queued and read before the queue is looked at, so that the renderer
+    // never takes the last song's end for the list's while a song is on its way.
+    std::atomic<bool> moreToFollow{false};
 };
 
 // The passes a detector waits for: 0 stands for forever.

@@ -110,12 +110,41 @@ SongEndDetector::Leave SongEndDetector::HowRowIsLeft(const Module& module) const
     return Leave::Onward;
 }
 
-uint64_t MeasurePasses(Module& module, SequencerState& state, uint32_t passes) {
+namespace {
+
+// Rows measured between two questions whether to stop.
+constexpr uint32_t RowsBetweenStopChecks = 256;
+
+// One row of play for its length: the row's first tick, then its other ticks counted
+// without running them (see MeasurePasses).
+void MeasureRow(Module& module, SequencerState& state, SongEndDetector& detector) {
+    detector.OnTick(module, StartTick(module, state));
+    if (module.tick == 0) return;
+    const int64_t ticksLeft =
+        int64_t{module.speed} + int64_t{module.patternDelayTicks} - int64_t{module.tick};
+    const uint64_t tickFrames = std::max<uint32_t>(module.samplesPerTick, 1);
+    detector.OnRowRest(static_cast<uint64_t>(std::max<int64_t>(ticksLeft, 0)) * tickFrames);
+    module.tick = 0;
+    module.patternDelayTicks = 0;
+}
+
+}  // namespace
+
+PassLength MeasurePasses(Module& module, SequencerState& state, uint32_t passes,
+                         const std::function<bool()>& stopAsked) {
+    using Outcome = PassLength::Outcome;
     ResetPlaybackState(module, state);
     SongEndDetector detector;
     detector.Reset(module, passes);
-    while (!detector.Done()) detector.OnTick(module, StartTick(module, state));
-    return detector.DoneFrame();
+    for (uint32_t rows = 1; !detector.Done(); ++rows) {
+        if (detector.FramesSeen() > PassLengthLimit)
+            return {Outcome::Endless, detector.FramesSeen()};
+        if (rows % RowsBetweenStopChecks == 0 && stopAsked && stopAsked())
+            return {Outcome::Stopped, detector.FramesSeen()};
+        MeasureRow(module, state, detector);
+    }
+    if (detector.DoneFrame() > PassLengthLimit) return {Outcome::Endless, detector.DoneFrame()};
+    return {Outcome::Measured, detector.DoneFrame()};
 }
 
 }  // namespace qor

@@ -28,6 +28,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "player/module/module.h"
 #include "player/sequencer/channel_state.h"
@@ -45,6 +46,13 @@ public:
         if (rowStartNext_) OnRowStart(module);
         framesSeen_ += tickFrames;
         rowStartNext_ = module.tick == 0;
+    }
+
+    // After the first tick of a row (OnTick), the row's other ticks at once, with their
+    // frames: the detector looks only at row starts, so it needs nothing else of them.
+    void OnRowRest(uint64_t frames) {
+        framesSeen_ += frames;
+        rowStartNext_ = true;
     }
 
     bool Done() const { return passesEnded_.load(std::memory_order_acquire) >= passesWanted_; }
@@ -80,10 +88,29 @@ private:
     std::atomic<uint64_t> doneFrame_{0};
 };
 
+// Measured song time beyond which passes count as endless: 24 hours.
+constexpr uint64_t PassLengthLimit = uint64_t{24} * 3600 * 44100;
+
+struct PassLength {
+    enum class Outcome : uint8_t {
+        Measured,  // frames is the length of the passes
+        Endless,   // they last longer than PassLengthLimit: they may never end
+        Stopped,   // the caller asked for the stop before the end was found
+    };
+    Outcome outcome = Outcome::Measured;
+    uint64_t frames = 0;  // Measured: their length; else the frames measured before stopping
+};
+
 // Plays the module with the sequencer alone (no mixing) from the start of play until
-// `passes` passes have ended and gives their length in frames. Uses `state` and the
+// `passes` passes have ended and gives their length in frames. Only a row's first tick is
+// run: the later ticks' effects never move the position or change the speed, the tempo or
+// a delay, so the rest of the row is counted from its speed and tempo, and the song time
+// measured grows by a whole row per step however long the row is. Stops at
+// PassLengthLimit (Endless), and when stopAsked, called every few hundred rows (well
+// under a millisecond of work apart), answers true (Stopped). Uses `state` and the
 // module's playback fields (left wherever play stopped); nothing else of the module
 // changes, so it can be played from its start afterwards.
-uint64_t MeasurePasses(Module& module, SequencerState& state, uint32_t passes = 1);
+PassLength MeasurePasses(Module& module, SequencerState& state, uint32_t passes = 1,
+                         const std::function<bool()>& stopAsked = {});
 
 }  // namespace qor

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/module/song_fixtures.h"
+#include "tests/support/hostile_songs.h"
 #include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
 #include "tools/common/load_module.h"
@@ -175,6 +176,7 @@ TEST_F(XmrenderInfoTest, JsonHoldsTheSameAsOneObject) {
                            "\"restart\": 1, \"stored_patterns\": 1, \"pattern_slots\": 3, "
                            "\"samples\": 2, \"frequency_table\": \"amiga\", \"speed\": 4, "
                            "\"bpm\": 140, \"length_frames\": 604416, \"length\": \"00:13.706\", "
+                           "\"endless\": false, "
                            "\"complete\": true, \"instruments\": [{\"name\": \"bass?drum\", "
                            "\"samples\": 2}, {\"name\": \"caf\u00e9\", \"samples\": 0}]}\n");
 }
@@ -223,6 +225,128 @@ TEST_F(XmrenderInfoTest, WrongArgumentsGiveTheFaultThenTheUsageAndExitCode2) {
     ProgramRun help = Xmrender({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: xmrender", 0), 0u);
+}
+
+TEST_F(XmrenderInfoTest, MeasuresPassesOfMillionsOfTicksAndCallsOneOfMoreThanADayEndless) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string length;  // the text's length line
+        std::string json;    // the JSON's length members
+    };
+    const Case cases[] = {
+        {"speed 32767", WriteXm(SlowestSpeedSong()), "length: 02:22.659 (6291264 frames)\n",
+         "\"length_frames\": 6291264, \"length\": \"02:22.659\", \"endless\": false"},
+        {"a delay of 15 on every row", WriteXm(DelayOnEveryRowSong()),
+         "length: 38:02.545 (100660224 frames)\n",
+         "\"length_frames\": 100660224, \"length\": \"38:02.545\", \"endless\": false"},
+        {"cut in the order table", CutHeaderModule(), "length: 09:30.636 (25165056 frames)\n",
+         "\"length_frames\": 25165056, \"length\": \"09:30.636\", \"endless\": false"},
+        {"longer than a day", WriteXm(PastTheMeasuredLimitSong()),
+         "length: longer than 24 h (the song may never end)\n",
+         "\"length_frames\": null, \"length\": null, \"endless\": true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("hostile.xm", c.bytes);
+        const ProgramRun text = Xmrender({"--info", path});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(c.length), std::string::npos) << text.out;
+        const ProgramRun json = Xmrender({"--info", "--json", path});
+        EXPECT_EQ(json.status, 0) << json.err;
+        EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
+    }
+}
+
+TEST_F(XmrenderInfoTest, ARenderOfAnEndlessSongNeedsALengthAndSaysSo) {
+    const std::string path = Write("endless.xm", WriteXm(PastTheMeasuredLimitSong()));
+    const std::string out = (directory_ / "out.wav").string();
+    const ProgramRun refused = Xmrender({path, "-o", out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "xmrender: " + path +
+                               ": one pass of the song is longer than 24 h (it may never end); "
+                               "give the length to render with --seconds or --frames\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const ProgramRun given = Xmrender({path, "-o", out, "--seconds", "1"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(std::filesystem::file_size(out), 44u + 44100 * 4);
+}
+
+// True when text is valid UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
+bool ValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80                    ? 1
+                              : lead >= 0xC2 && lead <= 0xDF ? 2
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                             : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST_F(XmrenderInfoTest, JsonIsValidUtf8WhateverBytesTheFileNameHolds) {
+    const std::vector<uint8_t> bytes = WriteXm(NamedInfoSong());
+    struct Case {
+        std::string name;     // the file's name in the folder
+        std::string escaped;  // as the JSON gives it
+    };
+    const Case cases[] = {
+        {"caf\xe9.xm", "caf\\udce9.xm"},
+        {"\xff\xfe.xm", "\\udcff\\udcfe.xm"},
+        {"cut\xc3.xm", "cut\\udcc3.xm"},
+        {"over\xe0\x80\xaf.xm", "over\\udce0\\udc80\\udcaf.xm"},
+        {"surrogate\xed\xa0\x80.xm", "surrogate\\udced\\udca0\\udc80.xm"},
+        {"fine \xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5.xm",
+         "fine \xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5.xm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        const std::string path = Write(c.name, bytes);
+        const ProgramRun run = Xmrender({"--info", "--json", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ValidUtf8(run.out)) << run.out;
+        EXPECT_EQ(
+            run.out.rfind("{\"file\": \"" + directory_.string() + "/" + c.escaped + "\", ", 0), 0u)
+            << run.out;
+    }
+}
+
+TEST_F(XmrenderInfoTest, ControlCharactersOfTheTextsNeverReachTheTerminal) {
+    XmSong song = NamedInfoSong();
+    song.name =
+        "csi \x9b"
+        "31m c1 \x85\x9f end";
+    song.trackerName = "esc \x1b[2J del \x7f";
+    song.instruments[0].name =
+        "\x9b"
+        "2J\xa0nbsp";
+    const std::string path = Write("controls.xm", WriteXm(song));
+    const ProgramRun text = Xmrender({"--info", path});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("title: csi ?31m c1 ?? end\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("tracker: esc ?[2J del ?\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("instrument 1: 2 samples, ?2J\u00a0nbsp\n"), std::string::npos)
+        << text.out;
+    for (const char c : text.out) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte >= 0x20 || c == '\n') << static_cast<int>(byte);
+    }
+    EXPECT_EQ(text.out.find("\xc2\x9b"), std::string::npos);
+    EXPECT_EQ(text.out.find("\xc2\x85"), std::string::npos);
+    const ProgramRun json = Xmrender({"--info", "--json", path});
+    EXPECT_NE(json.out.find("\"title\": \"csi ?31m c1 ?? end\""), std::string::npos) << json.out;
 }
 
 }  // namespace

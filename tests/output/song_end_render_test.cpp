@@ -63,8 +63,8 @@ TEST(SongEndRender, WatchingChangesNoSampleAndFindsTheMeasuredEnd) {
     ModulePtr measured = LoadSong(song);
     ASSERT_NE(measured, nullptr);
     auto state = std::make_unique<SequencerState>();
-    const uint64_t onePass = MeasurePasses(*measured, *state, 1);
-    EXPECT_EQ(MeasurePasses(*measured, *state, 2), detector.DoneFrame());
+    const uint64_t onePass = MeasurePasses(*measured, *state, 1).frames;
+    EXPECT_EQ(MeasurePasses(*measured, *state, 2).frames, detector.DoneFrame());
     // The second pass plays at the slower tempo the first one set.
     EXPECT_GT(detector.DoneFrame(), 2 * onePass);
 }

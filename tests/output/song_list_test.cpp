@@ -25,7 +25,7 @@ struct ListSong {
     uint64_t Length() const {
         ModulePtr module = LoadFixture(bytes);
         auto state = std::make_unique<SequencerState>();
-        return MeasurePasses(*module, *state, passes);
+        return MeasurePasses(*module, *state, passes).frames;
     }
     // The song as PlayModule streams it, from frame `from` to the end of its passes.
     std::vector<int16_t> Stream(uint64_t from = 0) const {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 #include "tests/support/run_program.h"
+#include "tests/support/saw_instrument.h"
 #include "tests/support/test_folder.h"
 
 extern char** environ;
@@ -174,6 +176,17 @@ TEST(XmplayTool, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.Wait(), 0);
         EXPECT_EQ(run.Out().rfind(c.start, 0), 0u) << run.Out();
         EXPECT_EQ(run.Err(), "");
+    }
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const std::string err = UniqueTempPath("full-err.txt");
+        const std::string command =
+            std::string(QOR_XMPLAY_PATH) + " " + option + " > /dev/full 2> " + err;
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(ReadText(err),
+                  "xmplay: standard output: No space left on device\n");
+        std::remove(err.c_str());
     }
     XmplayRun help({"--help"}, {});
     ASSERT_EQ(help.Wait(), 0);
@@ -373,6 +386,52 @@ TEST(XmplayTool, RepeatsTheWholeListAndShufflesIt) {
     std::remove(capture.c_str());
     std::remove(firstPath.c_str());
     std::remove(secondPath.c_str());
+}
+
+// A song of `ticks` ticks of 20 ms (BPM 125) in one pattern, one note of its own pitch.
+XmSong ShortSong(int ticks, uint8_t note) {
+    XmSong song;
+    song.tempo = ticks % 2 == 0 ? 2 : 1;
+    song.instruments.push_back(LoopedSawInstrument());
+    XmPattern pattern;
+    pattern.rowCount = static_cast<uint16_t>(ticks / song.tempo);
+    pattern.Put(0, 0, XmCell{.note = note, .instrument = 1});
+    song.patterns = {pattern};
+    song.orders = {0};
+    return song;
+}
+
+TEST(XmplayTool, AListOfSongsShorterThanTheRingPlaysEverySongAndReportsEveryBadFile) {
+    // Songs of 20 ms, 0.4 s and 0.8 s, several of each, then a missing file: the first ones
+    // all fit in the two seconds rendered ahead at the start.
+    const int ticks[] = {1, 1, 1, 20, 20, 40, 40, 40, 40, 40};
+    std::vector<std::string> files;
+    std::vector<std::vector<uint8_t>> renders;
+    for (size_t i = 0; i < std::size(ticks); ++i) {
+        files.push_back(UniqueTempPath("short" + std::to_string(i) + ".xm"));
+        WriteTempFile(files.back(), WriteXm(ShortSong(ticks[i], static_cast<uint8_t>(40 + i))));
+        renders.push_back(RenderedPasses(files.back(), 1));
+    }
+    const std::string missing = UniqueTempPath("after.xm");
+    std::vector<std::string> arguments = files;
+    arguments.push_back(missing);
+    const std::string capture = UniqueTempPath("short-list.raw");
+    XmplayRun run(arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(), 1);
+    EXPECT_NE(run.Err().find("xmplay: " + missing + ": "), std::string::npos) << run.Err();
+    // Every song is heard whole, in the list's order (short ones may have silence between).
+    const std::vector<uint8_t> captured = ReadBytes(capture);
+    auto from = captured.begin();
+    for (size_t i = 0; i < renders.size(); ++i) {
+        SCOPED_TRACE("song " + std::to_string(i + 1));
+        ASSERT_FALSE(renders[i].empty());
+        const auto found = std::search(from, captured.end(), renders[i].begin(), renders[i].end());
+        ASSERT_NE(found, captured.end());
+        from = found + static_cast<ptrdiff_t>(renders[i].size());
+    }
+    for (const std::string& file : files) std::remove(file.c_str());
+    std::remove(capture.c_str());
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/sequencer/sequencer_fixture.h"
+#include "tests/support/hostile_songs.h"
 
 namespace qor {
 namespace {
@@ -28,7 +30,7 @@ uint64_t Measure(const XmSong& song, uint32_t passes = 1) {
     ModulePtr module = LoadSong(song);
     if (module == nullptr) throw std::runtime_error("the fixture song does not load");
     auto state = std::make_unique<SequencerState>();
-    return MeasurePasses(*module, *state, passes);
+    return MeasurePasses(*module, *state, passes).frames;
 }
 
 struct PassCase {
@@ -138,8 +140,88 @@ TEST(SongEnd, MeasuringLeavesTheSamplesAsTheyWere) {
     ASSERT_NE(module, nullptr);
     const int8_t before = module->instruments[0].samples[0]->finetune;
     auto state = std::make_unique<SequencerState>();
-    EXPECT_EQ(MeasurePasses(*module, *state), 32 * FramesPerTick);
+    EXPECT_EQ(MeasurePasses(*module, *state).frames, 32 * FramesPerTick);
     EXPECT_EQ(module->instruments[0].samples[0]->finetune, before);
+}
+
+// The passes' end found by watching every tick of the sequencer, as a render finds it.
+uint64_t WatchEveryTick(const XmSong& song, uint32_t passes) {
+    SongRun run(song);
+    SongEndDetector detector;
+    detector.Reset(run.module(), passes);
+    while (!detector.Done()) detector.OnTick(run.module(), StartTick(run.module(), run.state()));
+    return detector.DoneFrame();
+}
+
+TEST(SongEnd, MeasuringRowByRowFindsTheEndThatEveryTickFinds) {
+    // Flow effects beside effects of the later ticks (note delay and cut, retrigger, tremor,
+    // arpeggio, slides), which must change nothing of the length.
+    const std::vector<PlacedEffect> later = {
+        {0, 1, 1, 'E', 0xD3}, {0, 2, 1, 'E', 0x92}, {0, 3, 1, 'T', 0x21}, {0, 4, 1, '0', 0x37},
+        {0, 5, 1, 'A', 0x0F}, {0, 6, 1, 'E', 0xC1}, {1, 1, 1, 'R', 0x81}, {1, 2, 1, '1', 0x10}};
+    struct Case {
+        const char* name;
+        std::vector<PlacedEffect> effects;
+        uint16_t speed;
+    };
+    const Case cases[] = {
+        {"plain", {}, 3},
+        {"speed and tempo changes", {{0, 4, 0, 'F', 7}, {0, 9, 0, 'F', 0}, {1, 3, 0, 'F', 200}}, 2},
+        {"pattern delays", {{0, 3, 0, 'E', 0xE5}, {1, 0, 0, 'E', 0xEF}, {1, 7, 0, 'E', 0xE1}}, 4},
+        {"loops, a break and a jump",
+         {{0, 2, 0, 'E', 0x60}, {0, 5, 0, 'E', 0x63}, {0, 9, 0, 'D', 0x04}, {1, 12, 0, 'B', 1}},
+         2},
+        {"speed 0 and a delay", {{0, 1, 0, 'F', 0}, {0, 2, 0, 'E', 0xE3}, {1, 5, 0, 'F', 5}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PlacedEffect> effects = c.effects;
+        effects.insert(effects.end(), later.begin(), later.end());
+        const XmSong song = PassSong({0, 1, 0}, 2, effects, 1, c.speed);
+        for (uint32_t passes : {1u, 3u})
+            EXPECT_EQ(Measure(song, passes), WatchEveryTick(song, passes));
+    }
+}
+
+PassLength MeasureLoaded(const XmSong& song, const std::function<bool()>& stopAsked = {}) {
+    ModulePtr module = LoadSong(song);
+    if (module == nullptr) throw std::runtime_error("the fixture song does not load");
+    auto state = std::make_unique<SequencerState>();
+    return MeasurePasses(*module, *state, 1, stopAsked);
+}
+
+TEST(SongEnd, RowsOfManyTicksAreMeasuredWhole) {
+    const PassLength slowest = MeasureLoaded(SlowestSpeedSong());
+    EXPECT_EQ(slowest.outcome, PassLength::Outcome::Measured);
+    EXPECT_EQ(slowest.frames, 64u * 32767 * 3);
+    const PassLength delayed = MeasureLoaded(DelayOnEveryRowSong());
+    EXPECT_EQ(delayed.outcome, PassLength::Outcome::Measured);
+    EXPECT_EQ(delayed.frames, 64u * 32767 * 16 * 3);
+}
+
+TEST(SongEnd, APassLongerThanTheLimitIsEndless) {
+    const PassLength pass = MeasureLoaded(PastTheMeasuredLimitSong());
+    EXPECT_EQ(pass.outcome, PassLength::Outcome::Endless);
+    EXPECT_GT(pass.frames, PassLengthLimit);
+    // The same rows in eight order entries fit: 22 h.
+    XmSong shorter = PastTheMeasuredLimitSong();
+    shorter.orders.resize(8);
+    const PassLength fits = MeasureLoaded(shorter);
+    EXPECT_EQ(fits.outcome, PassLength::Outcome::Measured);
+    EXPECT_EQ(fits.frames, 8u * 256 * 31 * 16 * (110250 / 32));
+}
+
+TEST(SongEnd, AMeasurementStopsWhenAskedAndSaysSo) {
+    // Rows of one tick, so that many rows are measured between two questions.
+    XmSong song = PastTheMeasuredLimitSong();
+    song.tempo = 1;
+    song.patterns[0].cells.clear();
+    int asked = 0;
+    const PassLength stopped = MeasureLoaded(song, [&] { return ++asked == 3; });
+    EXPECT_EQ(stopped.outcome, PassLength::Outcome::Stopped);
+    EXPECT_EQ(asked, 3);
+    EXPECT_GT(stopped.frames, 0u);
+    EXPECT_EQ(MeasureLoaded(song, [] { return false; }).outcome, PassLength::Outcome::Measured);
 }
 
 }  // namespace

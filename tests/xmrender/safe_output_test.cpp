@@ -185,5 +185,64 @@ TEST_F(SafeOutputTest, AModuleThatEndsEarlyRendersWithAWarningOrIsRefusedWhenStr
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"cut.xm"});
 }
 
+// Runs xmrender with standard output opened on `path` with `flags`; the exit code, and its
+// standard error in err.
+int RenderWithStandardOutputOn(const std::vector<std::string>& arguments, const std::string& path,
+                               int flags, const std::filesystem::path& errPath, std::string& err) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(path.c_str(), flags);
+        const int error = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(error, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(XMRENDER_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    err = ReadText(errPath);
+    std::filesystem::remove(errPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SafeOutputTest, StandardOutputThatIsTheModuleIsRefusedAppendedOrNot) {
+    const std::vector<uint8_t> module = ReadBytes(song_);
+    for (const int flags : {O_WRONLY | O_APPEND, O_WRONLY, O_RDWR}) {
+        SCOPED_TRACE(flags);
+        std::string err;
+        EXPECT_EQ(
+            RenderWithStandardOutputOn({song_, "-o", "-"}, song_, flags, folder_ / "err", err), 1);
+        EXPECT_EQ(err,
+                  "xmrender: standard output: is the module being rendered; it is left as it "
+                  "is\n");
+        EXPECT_EQ(ReadBytes(song_), module);
+    }
+    // Another file on standard output is written as before.
+    const std::string other = (folder_ / "other.wav").string();
+    std::ofstream(other) << "";
+    std::string err;
+    EXPECT_EQ(RenderWithStandardOutputOn({song_, "-o", "-"}, other, O_WRONLY | O_APPEND,
+                                         folder_ / "err", err),
+              0)
+        << err;
+    EXPECT_EQ(std::filesystem::file_size(other), 44u + SawSongPassFrames * 4);
+}
+
+TEST_F(SafeOutputTest, AStopWhileAPipeWaitsForItsReaderExitsWithTheSignal) {
+    const std::filesystem::path fifo = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    BackgroundRender render({song_, "-o", fifo.string()}, folder_ / "err");
+    // The render waits in the pipe's opening, for a reader that never comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    render.Signal(SIGINT);
+    EXPECT_EQ(render.Wait(), 130);
+    EXPECT_EQ(render.Errors(), "xmrender: stopped by SIGINT; " + fifo.string() + " not written\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 }  // namespace
 }  // namespace qor

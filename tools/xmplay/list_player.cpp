@@ -6,7 +6,6 @@
 #include "player/play_list.h"
 #include "player/play_status.h"
 #include "player/player.h"
-#include "player/sequencer/song_end.h"
 #include "tools/common/load_module.h"
 #include "tools/xmplay/song_title.h"
 
@@ -23,8 +22,7 @@ constexpr uint64_t RestartFrames = 3 * FrameRate;
 struct ListPlayer::Song {
     std::string path;
     std::string title;
-    bool failed = false;      // reported once, skipped from then on
-    uint64_t passFrames = 0;  // one pass, once loaded
+    bool failed = false;  // reported once, skipped from then on
     int orderCount = 0;
 };
 
@@ -38,7 +36,7 @@ ListPlayer::ListPlayer(std::vector<std::string> files, ListPlan plan,
     : passes_(plan.passes),
       repeat_(plan.repeat),
       report_(std::move(report)),
-      measuring_(new SequencerState{}) {
+      measurer_(files.size()) {
     for (std::string& file : files) {
         Song song;
         song.path = std::move(file);
@@ -64,7 +62,7 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
     if (song.title.empty()) {
         song.title = SongTitle(song.path);
         song.orderCount = module->songLength;
-        song.passFrames = MeasurePasses(*module, *measuring_, 1);
+        measurer_.Request(static_cast<size_t>(index), song.path);
     }
     loaded.index = index;
     loaded.module = std::move(module);
@@ -111,6 +109,7 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
         if (passes_ != 0) next = LoadFollowing(song.index);
         const int index = song.index;
         const int nextIndex = next.index;
+        SetSongsToFollow(passes_ != 0 && nextIndex >= 0);
         const SongStart result = StartSongs(
             SongRequest{std::move(song.module), passes_, static_cast<uint32_t>(index)},
             frame / BlockFrames,
@@ -138,15 +137,18 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
     }
 }
 
+// Queues the next file that can be played, then tells the player whether more may follow
+// (after the queueing, so that it never sees the list end while a song is on its way).
 void ListPlayer::QueueNext() {
     if (queued_ >= 0 || nextToQueue_ < 0) return;
     Loaded next = LoadFollowing(nextToQueue_ - 1);
     nextToQueue_ = next.index >= 0 ? next.index + 1 : -1;
-    if (next.module == nullptr) return;
     const int index = next.index;
-    if (QueueSong(SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
+    if (next.module != nullptr &&
+        QueueSong(SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
         queued_ = index;
     }
+    SetSongsToFollow(nextToQueue_ >= 0);
 }
 
 void ListPlayer::Update() {
@@ -169,6 +171,12 @@ bool ListPlayer::Heard(uint32_t& tag, uint64_t& songFrame) {
     return true;
 }
 
+// One pass's length, 0 while it is not known (or never ends).
+uint64_t ListPlayer::PassFrames(uint32_t song) const {
+    const MeasuredPass pass = measurer_.Result(song);
+    return pass.state == MeasuredPass::State::Measured ? pass.frames : 0;
+}
+
 bool ListPlayer::Status(StatusView& view) {
     HeardStatus status{};
     if (finished_ || !QueryHeardStatus(played_, status) || status.tag >= songs_.size()) {
@@ -179,7 +187,7 @@ bool ListPlayer::Status(StatusView& view) {
     view.fileCount = static_cast<int>(songs_.size());
     view.title = song.title;
     view.songFrame = status.songFrame;
-    view.passFrames = song.passFrames;
+    view.passFrames = PassFrames(status.tag);
     view.passes = passes_;
     view.passesEnded = status.passesEnded;
     view.order = status.position.orderPosition;
@@ -199,8 +207,8 @@ void ListPlayer::Seek(int64_t seconds) {
     if (!Heard(tag, songFrame) || tag >= songs_.size()) return;
     const int64_t target =
         std::max<int64_t>(0, static_cast<int64_t>(songFrame) + seconds * FrameRate);
-    const Song& song = songs_[tag];
-    if (passes_ == 1 && song.passFrames != 0 && static_cast<uint64_t>(target) >= song.passFrames) {
+    const uint64_t passFrames = PassFrames(tag);
+    if (passes_ == 1 && passFrames != 0 && static_cast<uint64_t>(target) >= passFrames) {
         StartAt(LoadFollowing(static_cast<int>(tag)), 0);
         return;
     }

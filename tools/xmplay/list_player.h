@@ -11,8 +11,8 @@
 
 #include "player/module/module.h"
 #include "player/output/stream_thread.h"
-#include "player/sequencer/channel_state.h"
 #include "tools/xmplay/keys.h"
+#include "tools/xmplay/pass_measurer.h"
 #include "tools/xmplay/status_line.h"
 
 namespace qor {
@@ -59,6 +59,7 @@ private:
     void StartAt(Loaded song, uint64_t frame);
     void QueueNext();
     bool Heard(uint32_t& tag, uint64_t& songFrame);
+    uint64_t PassFrames(uint32_t song) const;
     void Seek(int64_t seconds);
     void Previous();
 
@@ -66,7 +67,7 @@ private:
     const uint32_t passes_;
     const bool repeat_;
     std::function<void(const std::string&)> report_;
-    std::unique_ptr<SequencerState> measuring_;
+    PassMeasurer measurer_;
     PlayedBytes played_;
     int rendering_ = -1;    // the file rendered now
     int queued_ = -1;       // the file queued to follow it, -1 for none

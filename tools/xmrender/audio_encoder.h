@@ -21,17 +21,13 @@ public:
 
     // The most frames the format holds.
     virtual uint64_t FrameLimit() const { return UINT64_MAX; }
-    // True when the length must be known before the first frame: a WAV header that cannot
-    // be rewritten at the end (standard output, a device, a pipe).
-    virtual bool NeedsLengthFirst(const OutputFile&) const { return false; }
 
-    // Starts the stream on the open file; `frames` is the length when known, else 0 with
-    // lengthKnown false.
-    virtual bool Begin(OutputFile& file, bool lengthKnown, uint64_t frames, std::string& error) = 0;
+    // Starts the stream of `frames` frames on the open file.
+    virtual bool Begin(OutputFile& file, uint64_t frames, std::string& error) = 0;
     // Appends frames (left, right, ... samples).
     virtual bool Write(const int16_t* samples, size_t frames, std::string& error) = 0;
-    // Completes the stream after `frames` frames in all; the file is committed after it.
-    virtual bool End(uint64_t frames, std::string& error) = 0;
+    // Completes the stream once its frames are written; the file is committed after it.
+    virtual bool End(std::string& error) = 0;
 };
 
 std::unique_ptr<AudioEncoder> MakeEncoder(AudioFormat format);

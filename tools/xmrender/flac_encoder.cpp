@@ -51,7 +51,7 @@ public:
         if (file_ != nullptr) sf_.close(file_);
     }
 
-    bool Begin(OutputFile& file, bool, uint64_t, std::string& error) override {
+    bool Begin(OutputFile& file, uint64_t, std::string& error) override {
         if (!LoadSndfile(sf_, error)) return false;
         SF_INFO info{};
         info.samplerate = 44100;
@@ -72,7 +72,7 @@ public:
         return false;
     }
 
-    bool End(uint64_t, std::string& error) override {
+    bool End(std::string& error) override {
         const int result = sf_.close(file_);
         file_ = nullptr;
         if (result == 0) return true;

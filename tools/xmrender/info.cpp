@@ -25,8 +25,12 @@ void PrintText(const ModuleFacts& facts) {
     std::printf("frequency table: %s\n", facts.linear ? "linear" : "amiga");
     std::printf("tempo: %d\n", facts.speed);
     std::printf("bpm: %d\n", facts.bpm);
-    std::printf("length: %s (%llu frames)\n", FormatDuration(facts.passFrames).c_str(),
-                static_cast<unsigned long long>(facts.passFrames));
+    if (facts.endless) {
+        std::printf("length: %s (the song may never end)\n", EndlessLength().c_str());
+    } else {
+        std::printf("length: %s (%llu frames)\n", FormatDuration(facts.passFrames).c_str(),
+                    static_cast<unsigned long long>(facts.passFrames));
+    }
     std::printf("complete: %s\n", facts.complete ? "yes" : "no, the file ends early");
     if (!facts.complete) std::printf("cut: %s\n", facts.cut.c_str());
     for (size_t i = 0; i < facts.instruments.size(); ++i) {
@@ -51,8 +55,14 @@ void PrintJson(const std::string& file, const ModuleFacts& facts) {
     object.Text("frequency_table", facts.linear ? "linear" : "amiga");
     object.Number("speed", facts.speed);
     object.Number("bpm", facts.bpm);
-    object.Number("length_frames", facts.passFrames);
-    object.Text("length", FormatDuration(facts.passFrames));
+    if (facts.endless) {
+        object.Raw("length_frames", "null");
+        object.Raw("length", "null");
+    } else {
+        object.Number("length_frames", facts.passFrames);
+        object.Text("length", FormatDuration(facts.passFrames));
+    }
+    object.Boolean("endless", facts.endless);
     object.Boolean("complete", facts.complete);
     if (!facts.complete) object.Text("cut", facts.cut);
     JsonArray instruments;

@@ -7,7 +7,10 @@
 
 namespace qor {
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters escaped.
+// A JSON string literal of text that should be UTF-8: quotes, backslashes and control
+// characters escaped. A byte that is not part of valid UTF-8 (a file name need not be) is
+// written as the escape of U+DC00 plus the byte (\udc80 to \udcff), so that the literal is
+// always valid UTF-8 and the byte can still be told from any character.
 std::string JsonQuoted(std::string_view text);
 
 class JsonObject {

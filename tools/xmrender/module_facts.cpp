@@ -37,7 +37,9 @@ ModuleFacts GatherFacts(Module& module, const LoadReport& report) {
         facts.instruments.push_back(instrument);
     }
     auto state = std::make_unique<SequencerState>();
-    facts.passFrames = MeasurePasses(module, *state);
+    const PassLength pass = MeasurePasses(module, *state);
+    facts.endless = pass.outcome != PassLength::Outcome::Measured;
+    facts.passFrames = facts.endless ? 0 : pass.frames;
     return facts;
 }
 
@@ -64,7 +66,7 @@ std::string StoredTextAsUtf8(const std::string& stored) {
     std::string text;
     for (const char c : stored) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
             text += '?';
         } else if (byte < 0x80) {
             text += c;
@@ -84,6 +86,10 @@ std::string FormatDuration(uint64_t frames) {
                   static_cast<unsigned long long>(milliseconds / 1000 % 60),
                   static_cast<unsigned long long>(milliseconds % 1000));
     return text;
+}
+
+std::string EndlessLength() {
+    return "longer than " + std::to_string(PassLengthLimit / FramesPerSecond / 3600) + " h";
 }
 
 }  // namespace qor

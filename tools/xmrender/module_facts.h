@@ -29,23 +29,28 @@ struct ModuleFacts {
     bool linear = false;
     int speed = 0;  // ticks per row at the start
     int bpm = 0;
-    uint64_t passFrames = 0;
+    uint64_t passFrames = 0;  // 0 when endless
+    bool endless = false;     // one pass lasts longer than PassLengthLimit: it may never end
     bool complete = true;
     std::string cut;  // where the file ends early; empty when complete
     std::vector<InstrumentFacts> instruments;
 };
 
-// Gathers the facts; plays the module with the sequencer alone to measure one pass, which
-// leaves its playback position wherever that pass ended.
+// Gathers the facts; plays the module with the sequencer alone to measure one pass (up to
+// PassLengthLimit of song time), which leaves its playback position wherever that stopped.
 ModuleFacts GatherFacts(Module& module, const LoadReport& report);
 
 // Where the file ends early, for messages: "in pattern 3 of 17", "in instrument 5 of 10".
 std::string DescribeCut(const LoadReport& report);
 
-// A text of the file (Latin-1, as stored) in UTF-8, control characters shown as '?'.
+// A text of the file (Latin-1, as stored) in UTF-8, control characters (C0, DEL and C1,
+// 0x80 to 0x9F, which a terminal would obey) shown as '?'.
 std::string StoredTextAsUtf8(const std::string& stored);
 
 // A length in frames as minutes, seconds and milliseconds: "03:35.040".
 std::string FormatDuration(uint64_t frames);
+
+// What a pass's length is called where it is endless: "longer than 24 h".
+std::string EndlessLength();
 
 }  // namespace qor

@@ -49,6 +49,10 @@ bool FollowLinks(std::string& path, std::string& error) {
     return false;
 }
 
+bool IsInput(const struct stat& file, const FileIdentity& input) {
+    return input.known && file.st_dev == input.device && file.st_ino == input.inode;
+}
+
 // The permissions a newly created file gets: read and write for all, less the umask.
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
@@ -69,14 +73,17 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::string& error) {
+    struct stat existing {};
     if (path == "-") {
+        if (::fstat(STDOUT_FILENO, &existing) == 0 && IsInput(existing, input)) {
+            error = "is the module being rendered; it is left as it is";
+            return false;
+        }
         descriptor_ = STDOUT_FILENO;
         return true;
     }
-    struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && input.known && existing.st_dev == input.device &&
-        existing.st_ino == input.inode) {
+    if (exists && IsInput(existing, input)) {
         error = "is the module being rendered; it is left as it is";
         return false;
     }
@@ -85,9 +92,10 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
         return false;
     }
     if (exists && !S_ISREG(existing.st_mode)) {
+        // A pipe blocks here until it has a reader; a stop signal ends the wait.
         descriptor_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (descriptor_ < 0) {
-            error = std::strerror(errno);
+            error = errno == EINTR && StopRequested() ? "stopped" : std::strerror(errno);
             return false;
         }
         ownsDescriptor_ = true;
@@ -117,13 +125,6 @@ bool OutputFile::Write(const void* bytes, size_t size, std::string& error) {
         written_ += static_cast<uint64_t>(written);
     }
     return true;
-}
-
-bool OutputFile::Rewrite(const void* bytes, size_t size, uint64_t offset, std::string& error) {
-    const ssize_t written = ::pwrite(descriptor_, bytes, size, static_cast<off_t>(offset));
-    if (written == static_cast<ssize_t>(size)) return true;
-    error = written < 0 ? std::strerror(errno) : "the file could not be completed";
-    return false;
 }
 
 bool OutputFile::Commit(std::string& error) {

@@ -33,7 +33,7 @@ public:
     bool Open(const std::string& path, const FileIdentity& input, std::string& error);
 
     int descriptor() const { return descriptor_; }
-    // True for the temporary file: it can be sized, read back and rewritten anywhere.
+    // True for the temporary file: it can be sized.
     bool IsTemporary() const { return !temporaryPath_.empty(); }
 
     // Holds blocks for the file's first `bytes` at once (the file grows to that size until
@@ -45,10 +45,6 @@ public:
     // Writes all the bytes at the current position; false with error set when that fails
     // or a stop was asked for meanwhile.
     bool Write(const void* bytes, size_t size, std::string& error);
-
-    // Writes the bytes again at `offset` of the temporary file (a header completed at the
-    // end), leaving the position where it is.
-    bool Rewrite(const void* bytes, size_t size, uint64_t offset, std::string& error);
 
     // Completes the output: a temporary file with space held beyond what Write wrote is cut
     // to that, and the file takes the final name.

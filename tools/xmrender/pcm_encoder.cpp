@@ -1,5 +1,4 @@
-// WAV and raw PCM: 16-bit little-endian samples, after a 44-byte RIFF header for WAV. A
-// header written before the length is known is completed at the end.
+// WAV and raw PCM: 16-bit little-endian samples, after a 44-byte RIFF header for WAV.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -16,8 +15,6 @@ constexpr uint16_t Channels = 2;
 constexpr uint16_t BitsPerSample = 16;
 constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
 constexpr size_t HeaderBytes = 44;
-// While the length is not known, space is held this far ahead of the writes.
-constexpr uint64_t ReserveAhead = 64ull << 20;
 
 void Put16(uint8_t*& out, uint16_t value) {
     *out++ = static_cast<uint8_t>(value);
@@ -59,24 +56,16 @@ public:
     explicit PcmEncoder(bool wavHeader) : wavHeader_(wavHeader) {}
 
     uint64_t FrameLimit() const override { return wavHeader_ ? WavFrameLimit : UINT64_MAX; }
-    bool NeedsLengthFirst(const OutputFile& file) const override {
-        return wavHeader_ && !file.IsTemporary();
-    }
-
-    bool Begin(OutputFile& file, bool lengthKnown, uint64_t frames, std::string& error) override {
+    bool Begin(OutputFile& file, uint64_t frames, std::string& error) override {
         file_ = &file;
-        lengthKnown_ = lengthKnown;
-        headerFrames_ = lengthKnown ? frames : 0;
-        bytes_ = wavHeader_ ? HeaderBytes : 0;
-        file.Reserve(lengthKnown ? bytes_ + frames * BytesPerFrame : ReserveAhead);
+        const uint64_t headerBytes = wavHeader_ ? HeaderBytes : 0;
+        file.Reserve(headerBytes + frames * BytesPerFrame);
         if (!wavHeader_) return true;
-        const std::array<uint8_t, HeaderBytes> header = Header(headerFrames_);
+        const std::array<uint8_t, HeaderBytes> header = Header(frames);
         return file.Write(header.data(), header.size(), error);
     }
 
     bool Write(const int16_t* samples, size_t frames, std::string& error) override {
-        bytes_ += frames * BytesPerFrame;
-        if (!lengthKnown_) file_->Reserve((bytes_ / ReserveAhead + 1) * ReserveAhead);
         if constexpr (std::endian::native == std::endian::little) {
             return file_->Write(samples, frames * BytesPerFrame, error);
         } else {
@@ -89,18 +78,11 @@ public:
         }
     }
 
-    bool End(uint64_t frames, std::string& error) override {
-        if (!wavHeader_ || frames == headerFrames_) return true;
-        const std::array<uint8_t, HeaderBytes> header = Header(frames);
-        return file_->Rewrite(header.data(), header.size(), 0, error);
-    }
+    bool End(std::string&) override { return true; }
 
 private:
     bool wavHeader_;
     OutputFile* file_ = nullptr;
-    bool lengthKnown_ = false;
-    uint64_t headerFrames_ = 0;
-    uint64_t bytes_ = 0;  // the bytes the file holds once the frames written so far are in
 };
 
 }  // namespace

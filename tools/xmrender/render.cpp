@@ -42,9 +42,8 @@ PlayerPtr StartOffline(Module& module) {
     return player;
 }
 
-// How long the render is: known from the start, or found by the song-end detector.
+// How long the render is: asked for, or the passes measured before the first frame.
 struct Plan {
-    bool lengthKnown = false;
     uint64_t frames = 0;
     FadeOut fade;
 };
@@ -52,8 +51,8 @@ struct Plan {
 // One render in progress: the player, the encoder and where the frames stand.
 class Rendering {
 public:
-    Rendering(Player& player, AudioEncoder& encoder, Plan& plan, SongEndDetector& detector)
-        : player_(player), encoder_(encoder), plan_(plan), detector_(detector) {}
+    Rendering(Player& player, AudioEncoder& encoder, Plan& plan)
+        : player_(player), encoder_(encoder), plan_(plan) {}
 
     // Renders and writes until the planned end; false with error set on a fault, or with
     // error empty when a stop signal came.
@@ -61,28 +60,21 @@ public:
 
 private:
     bool WriteRing(int blocks, std::string& error);
-    bool PastLimit(std::string& error) const;
 
     Player& player_;
     AudioEncoder& encoder_;
     Plan& plan_;
-    SongEndDetector& detector_;
     uint64_t rendered_ = 0;  // frames rendered into the ring so far
     uint64_t written_ = 0;   // frames handed to the encoder so far
 };
 
 bool Rendering::Run(ProgressLine& progress, std::string& error) {
     int blocks = 0;
-    while (!plan_.lengthKnown || rendered_ < plan_.frames) {
+    while (rendered_ < plan_.frames) {
         RenderBlock(player_);
         rendered_ += BlockFrames;
         ++blocks;
         if (StopRequested()) return false;
-        if (!plan_.lengthKnown && detector_.Done()) {
-            plan_.lengthKnown = true;
-            plan_.frames = detector_.DoneFrame();
-        }
-        if (!plan_.lengthKnown && PastLimit(error)) return false;
         if (blocks == RingBlocks) {
             if (!WriteRing(blocks, error)) return false;
             blocks = 0;
@@ -96,7 +88,7 @@ bool Rendering::Run(ProgressLine& progress, std::string& error) {
 // starts the ring again at block 0.
 bool Rendering::WriteRing(int blocks, std::string& error) {
     uint64_t frames = static_cast<uint64_t>(blocks) * BlockFrames;
-    if (plan_.lengthKnown) frames = std::min(frames, plan_.frames - written_);
+    frames = std::min(frames, plan_.frames - written_);
     player_.writeBlock = 0;
     if (frames == 0) return true;
     if (plan_.fade.frames > 0) plan_.fade.Apply(player_.ring, frames, written_);
@@ -105,11 +97,8 @@ bool Rendering::WriteRing(int blocks, std::string& error) {
     return true;
 }
 
-bool Rendering::PastLimit(std::string& error) const {
-    if (rendered_ <= encoder_.FrameLimit()) return false;
-    error = "the song is longer than a WAV file holds (" + std::to_string(encoder_.FrameLimit()) +
-            " frames); try --format flac or raw";
-    return true;
+std::string OutputName(const RenderRequest& request) {
+    return request.output == "-" ? "standard output" : request.output;
 }
 
 int Fail(const std::string& name, const std::string& reason) {
@@ -132,30 +121,38 @@ bool AcceptCut(const RenderRequest& request, const LoadReport& report) {
     return true;
 }
 
-// The length when it is asked for or must be known before the first frame (a fade, a WAV
-// header that cannot be completed at the end, the progress line's percent): measured by
-// running the sequencer alone, after which play starts again.
-Plan MakePlan(const RenderRequest& request, Module& module, Player& player, bool lengthFirst) {
-    Plan plan;
-    plan.lengthKnown = request.exactLength;
+// The length: asked for, or measured by running the sequencer alone (after which play
+// starts again), so that an endless song is refused before anything is written and the
+// WAV header, the fade and the progress line's percent are known from the first frame.
+// False when the measurement was stopped or found the passes endless (then error says so).
+bool MakePlan(const RenderRequest& request, Module& module, Player& player, Plan& plan,
+              std::string& error) {
     plan.frames = request.frames;
-    if (!plan.lengthKnown && (request.fadeFrames > 0 || lengthFirst)) {
-        plan.frames = MeasurePasses(module, player.sequencer, request.passes);
-        plan.lengthKnown = true;
+    if (!request.exactLength) {
+        const PassLength length =
+            MeasurePasses(module, player.sequencer, request.passes, StopRequested);
         ResetPlaybackState(module, player.sequencer);
+        if (length.outcome == PassLength::Outcome::Stopped) return false;
+        if (length.outcome == PassLength::Outcome::Endless) {
+            error = std::string(request.passes == 1 ? "one pass of the song is "
+                                                    : "the passes of the song are ") +
+                    EndlessLength() +
+                    " (it may never end); give the length to render with --seconds or --frames";
+            return false;
+        }
+        plan.frames = length.frames;
     }
-    if (plan.lengthKnown) plan.fade = {plan.frames, std::min(request.fadeFrames, plan.frames)};
-    return plan;
+    plan.fade = {plan.frames, std::min(request.fadeFrames, plan.frames)};
+    return true;
 }
 
 int Stopped(const RenderRequest& request, OutputFile& output) {
-    const bool temporary = output.IsTemporary();
+    const bool untouched = output.IsTemporary() || output.descriptor() < 0;
     output.Abandon();
     const int signal = StopSignal();
     const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
-    const std::string target = request.output == "-" ? "standard output" : request.output;
-    std::fprintf(stderr, "xmrender: stopped by %s; %s %s\n", name, target.c_str(),
-                 temporary ? "not written" : "is incomplete");
+    std::fprintf(stderr, "xmrender: stopped by %s; %s %s\n", name, OutputName(request).c_str(),
+                 untouched ? "not written" : "is incomplete");
     return 128 + signal;
 }
 
@@ -174,31 +171,30 @@ int Render(const RenderRequest& request) {
     ModulePtr module = LoadModuleFrom(request.origin, error, &report);
     if (module == nullptr) return Fail(request.origin.Name(), error);
     if (!AcceptCut(request, report)) return 1;
-    const FileIdentity input =
-        request.origin.resource ? FileIdentity{} : IdentityOf(request.origin.path);
-    if (!output.Open(request.output, input, error)) return Fail(request.output, error);
     PlayerPtr player = StartOffline(*module);
     if (player == nullptr) return Fail(request.origin.Name(), "out of memory");
-    const bool terminal = request.progress && ProgressLine::StandardErrorIsTerminal();
-    Plan plan = MakePlan(request, *module, *player, encoder->NeedsLengthFirst(output) || terminal);
-    if (plan.lengthKnown && plan.frames > encoder->FrameLimit())
-        return Fail(request.output, "the song is longer than a WAV file holds; try --format flac");
-    SongEndDetector detector;
-    if (!plan.lengthKnown) {
-        detector.Reset(*module, request.passes);
-        player->songEnd = &detector;
+    Plan plan;
+    if (!MakePlan(request, *module, *player, plan, error)) {
+        return StopRequested() ? Stopped(request, output) : Fail(request.origin.Name(), error);
     }
-    ProgressLine progress(terminal, plan.lengthKnown ? plan.frames : 0);
-    Rendering rendering(*player, *encoder, plan, detector);
-    const bool done =
-        !StopRequested() && encoder->Begin(output, plan.lengthKnown, plan.frames, error) &&
-        rendering.Run(progress, error) && encoder->End(plan.frames, error) && output.Commit(error);
+    if (plan.frames > encoder->FrameLimit())
+        return Fail(OutputName(request),
+                    "the song is longer than a WAV file holds; try --format flac");
+    const FileIdentity input =
+        request.origin.resource ? FileIdentity{} : IdentityOf(request.origin.path);
+    if (!output.Open(request.output, input, error)) {
+        return StopRequested() ? Stopped(request, output) : Fail(OutputName(request), error);
+    }
+    ProgressLine progress(request.progress && ProgressLine::StandardErrorIsTerminal(), plan.frames);
+    Rendering rendering(*player, *encoder, plan);
+    const bool done = !StopRequested() && encoder->Begin(output, plan.frames, error) &&
+                      rendering.Run(progress, error) && encoder->End(error) && output.Commit(error);
     progress.Clear();
     if (done) return 0;
     encoder.reset();  // before the output it writes to is closed
     if (StopRequested()) return Stopped(request, output);
     output.Abandon();
-    return Fail(request.output, error);
+    return Fail(OutputName(request), error);
 }
 
 }  // namespace qor
