@@ -184,8 +184,7 @@ TEST(XmplayTool, HelpAndVersionGoToStandardOutput) {
             std::string(QOR_XMPLAY_PATH) + " " + option + " > /dev/full 2> " + err;
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_EQ(ReadText(err),
-                  "xmplay: standard output: No space left on device\n");
+        EXPECT_EQ(ReadText(err), "xmplay: standard output: No space left on device\n");
         std::remove(err.c_str());
     }
     XmplayRun help({"--help"}, {});
