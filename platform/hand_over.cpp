@@ -79,10 +79,7 @@ void Serve(HandOverServer& server, int connection) {
     std::string name;
     if (!FromThisUser(connection) || !ReadRequest(connection, name)) return;
     if (!name.empty()) {
-        {
-            const std::lock_guard<std::mutex> hold(server.mutex);
-            server.handed.push_back(name);
-        }
+        QueueHandedName(server, name);
         if (server.onHanded) server.onHanded();
     }
     send(connection, Answer.data(), Answer.size(), MSG_NOSIGNAL);
@@ -179,6 +176,11 @@ bool StartHandOverServer(HandOverServer& server, const std::string& socketPath,
     server.onHanded = std::move(onHanded);
     server.thread = std::thread([&server] { ServeUntilStopped(server); });
     return true;
+}
+
+void QueueHandedName(HandOverServer& server, const std::string& name) {
+    const std::lock_guard<std::mutex> hold(server.mutex);
+    server.handed.push_back(name);
 }
 
 bool TakeHandedName(HandOverServer& server, std::string& name) {

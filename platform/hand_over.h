@@ -33,6 +33,9 @@ struct HandOverServer {
 // time a name has been queued. False when the socket cannot be made.
 bool StartHandOverServer(HandOverServer& server, const std::string& socketPath,
                          std::function<void()> onHanded);
+// Queues name as if a later start had handed it over (a file chosen in the window); from any
+// thread, with or without a running server.
+void QueueHandedName(HandOverServer& server, const std::string& name);
 // The oldest handed name not yet taken; false when there is none.
 bool TakeHandedName(HandOverServer& server, std::string& name);
 // Ends the thread, closes and removes the socket.

@@ -12,6 +12,8 @@ public:
     virtual void OnTimer(uint32_t event) = 0;
     // A key went down (again for each auto-repeat); virtualKey from VirtualKeyFromKeycode.
     virtual void OnKeyDown(uint32_t virtualKey) = 0;
+    // The same with Ctrl held (Ctrl+O, Ctrl+C): a key of its own, not the key alone.
+    virtual void OnControlKey(uint32_t virtualKey) = 0;
     // The mouse wheel turned by notches, > 0 away from the user (up), < 0 towards.
     virtual void OnWheel(int32_t notches) = 0;
     // A file was dropped on the window; path is its full name.

@@ -27,9 +27,15 @@ Uint32 WindowFlags(const WindowStyle& style) {
 
 void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_KEYDOWN:
-            events.OnKeyDown(VirtualKeyFromKeycode(event.key.keysym.sym));
+        case SDL_KEYDOWN: {
+            const uint32_t key = VirtualKeyFromKeycode(event.key.keysym.sym);
+            if ((event.key.keysym.mod & KMOD_CTRL) != 0) {
+                events.OnControlKey(key);
+            } else {
+                events.OnKeyDown(key);
+            }
             break;
+        }
         case SDL_MOUSEWHEEL: {
             const int32_t notches =
                 event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
@@ -57,10 +63,30 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
     }
 }
 
-// Waits for the next event, no longer than until the timer or a pending paint is due.
+// Milliseconds until the first timer is due; -1 when none runs.
+int32_t TimersWait(const WindowHost& host) {
+    const uint64_t now = SDL_GetTicks64();
+    int32_t wait = -1;
+    for (const HostTimer& slot : host.timers) {
+        const int32_t due = LoopTimerWait(slot.timer, now, INT_MAX);
+        if (due >= 0 && (wait < 0 || due < wait)) wait = due;
+    }
+    return wait;
+}
+
+// The timer of event, or a free one for it; null when all are taken by others.
+HostTimer* TimerFor(WindowHost& host, uint32_t event) {
+    HostTimer* free = nullptr;
+    for (HostTimer& slot : host.timers) {
+        if (slot.timer.active && slot.event == event) return &slot;
+        if (!slot.timer.active && free == nullptr) free = &slot;
+    }
+    return free;
+}
+
+// Waits for the next event, no longer than until a timer or a pending paint is due.
 bool WaitForEvent(const WindowHost& host, SDL_Event& event) {
-    const int32_t wait =
-        host.paintPending ? 0 : LoopTimerWait(host.timer, SDL_GetTicks64(), INT_MAX);
+    const int32_t wait = host.paintPending ? 0 : TimersWait(host);
     if (wait < 0) return SDL_WaitEvent(&event) != 0;
     return SDL_WaitEventTimeout(&event, wait) != 0;
 }
@@ -158,13 +184,17 @@ void CloseHostWindow(WindowHost& host) {
 }
 
 uint32_t SetHostTimer(WindowHost& host, uint32_t event, uint32_t period) {
-    host.timerEvent = event;
-    StartLoopTimer(host.timer, period, SDL_GetTicks64());
+    HostTimer* slot = TimerFor(host, event);
+    if (slot == nullptr) return event;
+    slot->event = event;
+    StartLoopTimer(slot->timer, period, SDL_GetTicks64());
     return event;
 }
 
 void KillHostTimer(WindowHost& host, uint32_t event) {
-    if (host.timer.active && host.timerEvent == event) StopLoopTimer(host.timer);
+    for (HostTimer& slot : host.timers) {
+        if (slot.timer.active && slot.event == event) StopLoopTimer(slot.timer);
+    }
 }
 
 void InvalidateHostWindow(WindowHost& host) {
@@ -195,8 +225,10 @@ void RunHostLoop(WindowHost& host, HostEvents& events) {
             Dispatch(host, events, event);
             if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
         }
-        if (!host.ended && TakeLoopTimerTick(host.timer, SDL_GetTicks64())) {
-            events.OnTimer(host.timerEvent);
+        for (HostTimer& slot : host.timers) {
+            if (!host.ended && TakeLoopTimerTick(slot.timer, SDL_GetTicks64())) {
+                events.OnTimer(slot.event);
+            }
         }
         if (!host.ended && host.paintPending) {
             host.paintPending = false;

@@ -1,7 +1,8 @@
 // The program's one window on SDL2 and the event loop that runs it: a fixed-size window that
-// shows a canvas, with one periodic timer delivered on the loop's thread.
+// shows a canvas, with a few periodic timers delivered on the loop's thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,14 +22,21 @@ struct WindowStyle {
     bool draggableEverywhere = false;
 };
 
+// One of the window's timers: its event number and when it is due.
+struct HostTimer {
+    uint32_t event = 0;
+    LoopTimer timer;
+};
+
+constexpr size_t MaxHostTimers = 3;
+
 struct WindowHost {
     SDL_Window* window = nullptr;
     int32_t scale = 1;  // screen pixels per canvas pixel, across and down
     // The presented canvas enlarged, when scale is above 1 and the window stores its pixels
     // in another format than the canvas.
     Canvas scaled;
-    LoopTimer timer;
-    uint32_t timerEvent = 0;
+    std::array<HostTimer, MaxHostTimers> timers{};
     bool paintPending = false;
     bool ended = false;
 };
@@ -45,7 +53,9 @@ void SetHostWindowTitle(WindowHost& host, const char* title);
 // Destroys the window and stops SDL's video.
 void CloseHostWindow(WindowHost& host);
 
-// Starts or restarts the window's timer with this event number; returns the event number.
+// Starts or restarts the window's timer with this event number (another event number takes
+// another of the MaxHostTimers timers; past them the call is ignored); returns the event
+// number.
 uint32_t SetHostTimer(WindowHost& host, uint32_t event, uint32_t period);
 void KillHostTimer(WindowHost& host, uint32_t event);
 

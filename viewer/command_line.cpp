@@ -7,7 +7,14 @@
 namespace qor {
 namespace {
 
-enum OptionId { HelpOption = 256, VersionOption, MuteOption, MusicOption, ScaleOption };
+enum OptionId {
+    HelpOption = 256,
+    VersionOption,
+    MuteOption,
+    MusicOption,
+    ScaleOption,
+    FromMenuOption
+};
 
 bool Fail(CommandLine& result, std::string error) {
     result.kind = CommandKind::Invalid;
@@ -68,6 +75,9 @@ bool Take(CommandLine& result, const OptionEvent& event) {
         case MuteOption:
             result.options.muted = true;
             return true;
+        case FromMenuOption:
+            result.options.fromMenu = true;
+            return true;
         default:
             break;
     }
@@ -88,7 +98,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                          {"version", 0, false, VersionOption},
                          {"mute", 0, false, MuteOption},
                          {"music", 0, true, MusicOption},
-                         {"scale", 0, true, ScaleOption}});
+                         {"scale", 0, true, ScaleOption},
+                         {"from-menu", 0, false, FromMenuOption}});
     for (;;) {
         const OptionEvent event = reader.Next();
         if (event.fault != OptionFault::None) {
@@ -108,6 +119,8 @@ std::string UsageText() {
            "  --music FILE.xm  play this module instead of the theme song\n"
            "  --mute           start with the music muted (M mutes and unmutes)\n"
            "  --scale N        draw everything N times larger, N from 1 to 4\n"
+           "  --from-menu      without FILE, show the installed sample NFO (the desktop\n"
+           "                   menu's entry starts the viewer so)\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

@@ -19,6 +19,9 @@ struct ViewerOptions {
     std::string musicPath;  // --music FILE.xm; empty: the theme song
     bool muted = false;     // --mute: the music starts muted
     int32_t scale = 0;      // --scale N, SmallestScale..LargestScale; 0 when not given
+    // --from-menu: without FILE, the installed sample with a hint instead of Qor.nFO from the
+    // current folder.
+    bool fromMenu = false;
 };
 
 enum class CommandKind {

@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/child_processes.h"
 #include "platform/font_match.h"
@@ -30,6 +33,10 @@ std::string HandOverSocketPath() {
     return folder.empty() ? std::string() : folder + "/" + HandOverSocketName;
 }
 
+// The sample under a data folder.
+constexpr const char* InstalledSampleName = "qor-nfo-viewer/Qor.nFO";
+constexpr const char* FileChooserTitle = "Open a text file - Qor NFO Viewer";
+
 // The name as the copy that runs in another folder can open it.
 std::string FullName(const std::string& path) {
     std::error_code error;
@@ -48,6 +55,7 @@ WindowStyle StyleOf(const WindowTemplate& layout) {
 }  // namespace
 
 DesktopPlatform::~DesktopPlatform() {
+    StopFileChooser(chooser_);
     CloseHostWindow(host_);
     SDL_Quit();
     StopClosingInForkedChildren(handOver_.listener);
@@ -212,11 +220,40 @@ void DesktopPlatform::SetMusicMuted(bool muted) {
 }
 
 bool DesktopPlatform::TakeHandedFile(std::string& path) {
-    return handOver_.listener >= 0 && TakeHandedName(handOver_, path);
+    return TakeHandedName(handOver_, path);
 }
 
 void DesktopPlatform::RaiseWindow() {
     RaiseHostWindow(host_);
+}
+
+// Beside the program, as cmake --install lays it out (bin/ and share/ in one prefix), else
+// in the system's data folders.
+std::string DesktopPlatform::InstalledSample() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) folders.push_back(program.parent_path().parent_path() / "share");
+    const char* data = std::getenv("XDG_DATA_DIRS");
+    const std::string list =
+        data != nullptr && data[0] != '\0' ? data : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(':', start), list.size());
+        if (end > start) folders.emplace_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path sample = folder / InstalledSampleName;
+        if (std::filesystem::is_regular_file(sample, error)) return sample.string();
+    }
+    return {};
+}
+
+bool DesktopPlatform::StartFileChooser() {
+    return qor::StartFileChooser(chooser_, FileChooserTitle, [this](const std::string& path) {
+        QueueHandedName(handOver_, path);
+        WakeHostLoop();
+    });
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 // text file and the module player.
 #pragma once
 
+#include "platform/file_chooser.h"
 #include "platform/hand_over.h"
 #include "platform/instance_lock.h"
 #include "platform/window_host.h"
@@ -53,6 +54,8 @@ public:
     void SetMusicMuted(bool muted) override;
     bool TakeHandedFile(std::string& path) override;
     void RaiseWindow() override;
+    std::string InstalledSample() override;
+    bool StartFileChooser() override;
 
 private:
     ViewerOptions options_;
@@ -62,6 +65,7 @@ private:
     std::string lockName_;
     InstanceLock lock_;
     HandOverServer handOver_;
+    FileChooser chooser_;
     WindowHost host_;
 };
 

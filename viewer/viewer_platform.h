@@ -55,6 +55,11 @@ public:
     virtual bool TakeHandedFile(std::string& path) = 0;
     // Brings the window to the front.
     virtual void RaiseWindow() = 0;
+    // The sample NFO installed with the program; empty when there is none.
+    virtual std::string InstalledSample() = 0;
+    // Starts the desktop's file chooser; the file chosen arrives as a handed file does
+    // (TakeHandedFile). False when no chooser can be started.
+    virtual bool StartFileChooser() = 0;
 
 protected:
     ~ViewerPlatform() = default;

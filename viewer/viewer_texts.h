@@ -15,6 +15,15 @@ constexpr const char* MissingFileText = "Qor.nFO not foundz !";
 constexpr const char* MissingFileCaption = "Whatz the hell";
 // A named text file that cannot be opened: its name, then this.
 constexpr const char* NamedFileMissingText = " not foundz !";
+// A text file that exists but cannot be opened: its name, this, then the reason.
+constexpr const char* CannotOpenText = " cannot be opened: ";
+
+// Shown for a while over the installed sample when the desktop's menu started the viewer.
+constexpr const char* MenuHintText = "Drop a text file on the window, or press Ctrl+O to open one";
+// Ctrl+O where no file chooser can be started.
+constexpr const char* NoFileChooserText =
+    "No file chooser is installed (zenity or kdialog).\n\rTo show a file, drop it on the "
+    "window, or start the viewer with its name: qor-nfo-viewer FILE";
 
 // Its line breaks are line-feed, carriage-return, twice between the three lines.
 constexpr const char* AboutText =

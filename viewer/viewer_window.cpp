@@ -10,9 +10,18 @@ public:
         : window_(window), objects_(objects), platform_(platform) {}
 
     void OnPaint() override { PaintViewerWindow(window_, objects_, platform_); }
-    void OnTimer(uint32_t) override { ScrollViewerText(window_, platform_); }
+    void OnTimer(uint32_t event) override {
+        if (event == NoticeTimerEvent) {
+            EndViewerNotice(window_, platform_);
+        } else {
+            ScrollViewerText(window_, platform_);
+        }
+    }
     void OnKeyDown(uint32_t virtualKey) override {
         HandleViewerKey(window_, platform_, virtualKey);
+    }
+    void OnControlKey(uint32_t virtualKey) override {
+        HandleViewerControlKey(window_, platform_, virtualKey);
     }
     void OnWheel(int32_t notches) override { HandleViewerWheel(window_, platform_, notches); }
     void OnDropFile(const char* path) override { DropFileOnViewer(window_, platform_, path); }

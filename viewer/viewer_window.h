@@ -25,6 +25,9 @@ constexpr int32_t HeaderBottom = 30;
 constexpr uint32_t ThemeSongResource = 999;
 // Lines the text moves for one notch of the mouse wheel.
 constexpr int32_t WheelLines = 3;
+// A notice stands in the header in place of its text for this long.
+constexpr uint32_t NoticeTimerEvent = 11;
+constexpr uint32_t NoticeMilliseconds = 5000;
 
 struct ViewerWindow {
     ViewerOptions options;  // from the command line; the defaults show Qor.nFO as always
@@ -43,6 +46,12 @@ struct ViewerWindow {
     bool textAreaPainted = false;
     int32_t paintedTop = 0;
     bool muted = false;  // the music plays in silence
+    // Shown in the header in place of its text while not empty (see ShowViewerNotice).
+    std::string notice;
+    // Started from the desktop's menu on the installed sample: a hint says how to open a file.
+    bool showMenuHint = false;
+    // What the header shows has changed since it was drawn: the next paint draws it again.
+    bool headerStale = false;
     NfoFile file;
     std::string textName;  // the shown file as it was named
     EncodedText text;      // the file's bytes as they are drawn
@@ -69,11 +78,23 @@ void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                       ViewerPlatform& platform);
 // Reads the text's encoding and lines and places its rectangle just below the text area.
 void MeasureViewerText(ViewerWindow& window);
+// The part of path after its last '/'.
+std::string FileNameOf(const std::string& path);
 // The window's title: the shown file's name and the program's.
 void ShowViewerTitle(ViewerWindow& window, ViewerPlatform& platform);
 
 void PaintViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                        ViewerPlatform& platform);
+// The header's line in box: the header text, or the notice while there is one, with the
+// paused and muted marks at its right end.
+void DrawViewerHeaderLine(ViewerWindow& window, const DrawingObjects& objects, const Rect& box);
+// The header drawn again inside its frame and above its separator line.
+void RedrawViewerHeader(ViewerWindow& window, const DrawingObjects& objects);
+// Puts text in the header for NoticeMilliseconds (a music file that failed, a hint).
+void ShowViewerNotice(ViewerWindow& window, ViewerPlatform& platform, const std::string& text);
+void EndViewerNotice(ViewerWindow& window, ViewerPlatform& platform);
+// The header is drawn again at the next paint (a mark came or went).
+void MarkViewerHeaderStale(ViewerWindow& window, ViewerPlatform& platform);
 // One timer tick: the text moves one pixel and turns at the text area's edges.
 void ScrollViewerText(ViewerWindow& window, ViewerPlatform& platform);
 // Moves the text by pixels (down when positive) and places it at top, never further than
@@ -82,6 +103,9 @@ void ScrollViewerText(ViewerWindow& window, ViewerPlatform& platform);
 void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixels);
 void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top);
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// A key with Ctrl held: O opens a file through the desktop's file chooser (a box says how
+// else to open one where there is none).
+void HandleViewerControlKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
 // P: pauses the scroll, or resumes it at the period in force before the pause.
 void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform);
 // One notch of the wheel moves the text WheelLines lines; notches > 0 (turned away from
@@ -91,8 +115,9 @@ void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t n
 // The music of the options (or the theme song), muted first when the options say so.
 void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform);
 // Plays the module file in place of what plays; a file that does not load changes nothing
-// and is reported on the standard error stream. False then.
-bool PlayModuleFile(ViewerPlatform& platform, const std::string& path, const char* otherwise);
+// and is reported on the standard error stream and in a notice in the header. False then.
+bool PlayModuleFile(ViewerWindow& window, ViewerPlatform& platform, const std::string& path,
+                    const char* otherwise);
 void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform);
 // A file dropped on the window: a .xm file replaces the music, any other the text, which
 // starts again below the text area as at creation, scrolling (a pause ends) at the speed

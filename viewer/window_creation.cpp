@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include "platform/cell_text.h"
 #include "viewer/viewer_texts.h"
 #include "viewer/viewer_window.h"
@@ -13,8 +15,7 @@ void DrawHeader(ViewerWindow& window, const DrawingObjects& objects) {
     FrameRect(canvas, window.textArea, objects.framePen);
     DrawHorizontalLine(canvas, 1, client.right - 1, HeaderBottom, objects.framePen);
     window.textArea.bottom = HeaderBottom;
-    DrawLineCentred(canvas, objects.headerFont, HeaderText, window.textArea,
-                    PixelFromColorValue(HeaderTextColor));
+    DrawViewerHeaderLine(window, objects, window.textArea);
 }
 
 // The visible text area; all later drawing on the canvas stays inside it.
@@ -33,6 +34,13 @@ void StartScrolling(ViewerWindow& window, ViewerPlatform& platform) {
     window.scrolling = 1;
 }
 
+// "Permission denied" as it reads inside a sentence.
+std::string LowerCaseStart(std::string text) {
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] + 32);
+    return text;
+}
+
 }  // namespace
 
 void MeasureViewerText(ViewerWindow& window) {
@@ -44,27 +52,38 @@ void MeasureViewerText(ViewerWindow& window) {
     window.textRect.bottom += window.textArea.bottom;
 }
 
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void ShowViewerTitle(ViewerWindow& window, ViewerPlatform& platform) {
-    const std::string& name = window.textName;
-    const size_t slash = name.find_last_of('/');
-    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    platform.SetTitle(file + TitleSuffix);
+    platform.SetTitle(FileNameOf(window.textName) + TitleSuffix);
 }
 
 bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
+    if (window.options.fromMenu && window.options.textPath.empty()) {
+        window.options.textPath = platform.InstalledSample();
+        window.showMenuHint = !window.options.textPath.empty();
+    }
     const std::string& named = window.options.textPath;
     window.textName = named.empty() ? NfoFileName : named;
     if (platform.OpenText(window.textName.c_str(), window.file)) return true;
-    const std::string reason = DescribeOpenError(window.file.openError);
+    const int error = window.file.openError;
+    const std::string reason = DescribeOpenError(error);
     if (named.empty()) {
         platform.WriteError("cannot open " + std::string(NfoFileName) + " in " +
                             platform.CurrentFolder() + ": " + reason);
-        platform.ShowMessage(MessageBoxIcon::Error, MissingFileText, MissingFileCaption);
     } else {
         platform.WriteError(named + ": " + reason);
-        platform.ShowMessage(MessageBoxIcon::Error, (named + NamedFileMissingText).c_str(),
-                             MissingFileCaption);
     }
+    std::string text;
+    if (error == ENOENT) {
+        text = named.empty() ? MissingFileText : named + NamedFileMissingText;
+    } else {
+        text = window.textName + CannotOpenText + LowerCaseStart(reason);
+    }
+    platform.ShowMessage(MessageBoxIcon::Error, text.c_str(), MissingFileCaption);
     return false;
 }
 
@@ -80,6 +99,8 @@ void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
     MeasureViewerText(window);
     StartScrolling(window, platform);
     StartViewerMusic(window, platform);
+    if (window.showMenuHint && window.notice.empty())
+        ShowViewerNotice(window, platform, MenuHintText);
 }
 
 }  // namespace qor

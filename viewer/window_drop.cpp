@@ -18,8 +18,9 @@ bool IsModuleFileName(const std::string& path) {
 void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::string& path) {
     NfoFile dropped;
     if (!platform.OpenText(path.c_str(), dropped)) {
-        platform.WriteError(path + ": " + DescribeOpenError(dropped.openError) +
-                            "; the text shown stays");
+        const std::string fault = DescribeOpenError(dropped.openError) + "; the text shown stays";
+        platform.WriteError(path + ": " + fault);
+        ShowViewerNotice(window, platform, FileNameOf(path) + ": " + fault);
         return;
     }
     platform.UnmapText(window.file);
@@ -38,7 +39,7 @@ void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::stri
 
 void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path) {
     if (IsModuleFileName(path)) {
-        PlayModuleFile(platform, path, "the music goes on");
+        PlayModuleFile(window, platform, path, "the music goes on");
     } else {
         ReplaceText(window, platform, path);
     }

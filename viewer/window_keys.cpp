@@ -68,6 +68,13 @@ void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform) {
         window.scrolling = 1;
     }
     RestartTimer(window, platform);
+    MarkViewerHeaderStale(window, platform);
+}
+
+void HandleViewerControlKey(ViewerWindow&, ViewerPlatform& platform, uint32_t virtualKey) {
+    if (virtualKey == VirtualKeyO && !platform.StartFileChooser()) {
+        platform.ShowMessage(MessageBoxIcon::Information, NoFileChooserText, AboutCaption);
+    }
 }
 
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {

@@ -7,21 +7,24 @@ void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform) {
     if (window.options.muted) {
         window.muted = true;
         platform.SetMusicMuted(true);
+        MarkViewerHeaderStale(window, platform);
     }
     // The result does not matter: without music the viewer works the same.
     if (window.options.musicPath.empty()) {
         platform.PlayModule(ThemeSongResource, platform.InstanceHandle(), 0);
     } else {
-        PlayModuleFile(platform, window.options.musicPath, "no music plays");
+        PlayModuleFile(window, platform, window.options.musicPath, "no music plays");
     }
 }
 
 // The module is loaded once on its own first, for the reason when it is refused: the player
 // itself only says yes or no, and stops what plays before it tries.
-bool PlayModuleFile(ViewerPlatform& platform, const std::string& path, const char* otherwise) {
+bool PlayModuleFile(ViewerWindow& window, ViewerPlatform& platform, const std::string& path,
+                    const char* otherwise) {
     std::string reason;
     if (!platform.CheckModule(path.c_str(), reason)) {
         platform.WriteError(path + ": " + reason + "; " + otherwise);
+        ShowViewerNotice(window, platform, FileNameOf(path) + ": " + reason + "; " + otherwise);
         return false;
     }
     platform.PlayModule(reinterpret_cast<uintptr_t>(path.c_str()), 0, SourceFile);
@@ -31,6 +34,7 @@ bool PlayModuleFile(ViewerPlatform& platform, const std::string& path, const cha
 void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform) {
     window.muted = !window.muted;
     platform.SetMusicMuted(window.muted);
+    MarkViewerHeaderStale(window, platform);
 }
 
 }  // namespace qor

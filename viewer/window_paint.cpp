@@ -40,6 +40,7 @@ void PaintViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
     }
     window.textAreaPainted = true;
     window.paintedTop = window.textRect.top;
+    if (window.headerStale) RedrawViewerHeader(window, objects);
     platform.Present(window.canvas);
 }
 

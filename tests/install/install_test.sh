@@ -35,10 +35,13 @@ echo "== exactly the expected files"
 # Manual pages are checked on their own below: any program's page may be installed.
 expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     share/applications/qor-nfo-viewer.desktop
+    share/mime/packages/qor-nfo-viewer.xml
     share/icons/hicolor/64x64/apps/qor-nfo-viewer.png
     share/icons/hicolor/128x128/apps/qor-nfo-viewer.png
     share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE)
-installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' | sort)
+# The caches that update-mime-database and update-desktop-database write are checked below.
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' |
+    grep -v -e '^share/applications/mimeinfo.cache$' -e '^share/mime/[^p]' | sort)
 missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
 unexpected=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
 [ -z "$missing" ] || fail "not installed: $missing"
@@ -56,10 +59,24 @@ done
 echo "== the desktop entry"
 entry="$prefix/share/applications/qor-nfo-viewer.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate refuses the entry"
-for line in "Type=Application" "Exec=qor-nfo-viewer %f" "MimeType=text/x-nfo;" \
+for line in "Type=Application" "Exec=qor-nfo-viewer --from-menu %f" \
+    "MimeType=text/x-nfo;text/x-diz;" \
     "Icon=qor-nfo-viewer" "Terminal=false"; do
     grep -qxF "$line" "$entry" || fail "the entry lacks $line"
 done
+
+echo "== the file types: .diz is a type of its own, and the desktop knows both at once"
+if command -v update-mime-database >/dev/null; then
+    grep -qx 'text/x-diz:\*\.diz' "$prefix/share/mime/globs" || fail "no glob for .diz files"
+    grep -qx 'text/x-diz text/plain' "$prefix/share/mime/subclasses" ||
+        fail ".diz files are not plain text"
+fi
+if command -v update-desktop-database >/dev/null; then
+    for type in text/x-nfo text/x-diz; do
+        grep -qx "$type=qor-nfo-viewer.desktop;" "$prefix/share/applications/mimeinfo.cache" ||
+            fail "the desktop's cache does not give $type to the viewer"
+    done
+fi
 
 echo "== the icons: PNG with alpha, 64 and 128 pixels, the art of the window's icon"
 for size in 64 128; do

@@ -22,6 +22,7 @@ constexpr uintptr_t FakeInstanceHandle = 0x5A5A;
 class FakeViewerPlatform final : public ViewerPlatform {
 public:
     bool textExists = true;
+    int openError = ENOENT;  // why a file that is not served cannot be opened
     std::vector<uint8_t> text;
     // When not empty, the files there are by name: only these open, text and textExists
     // are not used.
@@ -35,6 +36,8 @@ public:
     std::function<void(HostEvents&)> loop;
     // Files handed over by later starts, taken from the front.
     std::vector<std::string> handed;
+    std::string sample;    // the installed sample; empty for none
+    bool chooser = false;  // a file chooser can be started
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;  // the lines for the standard error stream
@@ -53,7 +56,7 @@ public:
             served = nullptr;
         }
         if (served == nullptr) {
-            file.openError = ENOENT;
+            file.openError = openError;
             return false;
         }
         file = {.descriptor = 3,
@@ -131,6 +134,11 @@ public:
         return true;
     }
     void RaiseWindow() override { calls.push_back("RaiseWindow"); }
+    std::string InstalledSample() override { return sample; }
+    bool StartFileChooser() override {
+        calls.push_back("StartFileChooser");
+        return chooser;
+    }
 };
 
 }  // namespace qor::testing

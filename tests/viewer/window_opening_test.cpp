@@ -34,25 +34,49 @@ TEST_F(ViewerOpeningTest, ANamedFileIsShownInsteadOfQorNfo) {
 TEST_F(ViewerOpeningTest, AFileThatCannotBeOpenedIsNamedInTheBoxAndOnStandardError) {
     struct Case {
         std::string named;
+        int error;
         ViewerResult result;
         Calls calls;
         Calls errors;
     };
+    // "not foundz" only for a file that does not exist; the box gives any other reason.
     const Case cases[] = {
         {"",
+         ENOENT,
          ViewerResult::TextMissing,
          {"OpenText Qor.nFO", "ShowMessage error [Qor.nFO not foundz !] [Whatz the hell]"},
          {"cannot open Qor.nFO in /home/someone/nfo: No such file or directory"}},
+        {"",
+         EISDIR,
+         ViewerResult::TextMissing,
+         {"OpenText Qor.nFO",
+          "ShowMessage error [Qor.nFO cannot be opened: is a directory] [Whatz the hell]"},
+         {"cannot open Qor.nFO in /home/someone/nfo: Is a directory"}},
         {"docs/gone.nfo",
+         ENOENT,
          ViewerResult::NamedTextMissing,
          {"OpenText docs/gone.nfo",
           "ShowMessage error [docs/gone.nfo not foundz !] [Whatz the hell]"},
          {"docs/gone.nfo: No such file or directory"}},
+        {"docs/locked.nfo",
+         EACCES,
+         ViewerResult::NamedTextMissing,
+         {"OpenText docs/locked.nfo",
+          "ShowMessage error [docs/locked.nfo cannot be opened: permission denied] [Whatz the "
+          "hell]"},
+         {"docs/locked.nfo: Permission denied"}},
+        {"/dev/null",
+         NotRegularFile,
+         ViewerResult::NamedTextMissing,
+         {"OpenText /dev/null",
+          "ShowMessage error [/dev/null cannot be opened: not a regular file] [Whatz the hell]"},
+         {"/dev/null: Not a regular file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         FakeViewerPlatform fake;
         fake.textExists = false;
+        fake.openError = c.error;
         ViewerWindow created;
         created.options = Named(c.named);
         EXPECT_EQ(RunViewerWindow(created, objects, fake), c.result);
@@ -80,7 +104,7 @@ TEST_F(ViewerOpeningTest, TheMusicOfTheOptionsStartsLast) {
         {"a module file that does not load",
          "bad.xm",
          true,
-         {"SetTimer 10 25", "SetMusicMuted 1", "CheckModule bad.xm"},
+         {"SetTimer 10 25", "SetMusicMuted 1", "CheckModule bad.xm", "SetTimer 11 5000"},
          {"bad.xm: not an XM module; no music plays"}},
     };
     for (const Case& c : cases) {
@@ -99,6 +123,8 @@ TEST_F(ViewerOpeningTest, TheMusicOfTheOptionsStartsLast) {
         EXPECT_EQ(fromTimer, c.calls);
         EXPECT_EQ(fake.errors, c.errors);
         EXPECT_EQ(created.muted, c.muted);
+        // The reason stands in the header for a few seconds, where a desktop user sees it.
+        EXPECT_EQ(created.notice, c.errors.empty() ? "" : c.errors[0]);
     }
 }
 
@@ -142,14 +168,17 @@ TEST_F(ViewerOpeningTest, DroppedFilesThatCannotBeUsedChangeNothing) {
         const char* path;
         Calls calls;
         Calls errors;
+        const char* notice;
     };
     const Case cases[] = {
         {"/drop/none.nfo",
-         {"OpenText /drop/none.nfo"},
-         {"/drop/none.nfo: No such file or directory; the text shown stays"}},
+         {"OpenText /drop/none.nfo", "SetTimer 11 5000"},
+         {"/drop/none.nfo: No such file or directory; the text shown stays"},
+         "none.nfo: No such file or directory; the text shown stays"},
         {"/drop/bad.xm",
-         {"CheckModule /drop/bad.xm"},
-         {"/drop/bad.xm: not an XM module; the music goes on"}},
+         {"CheckModule /drop/bad.xm", "SetTimer 11 5000"},
+         {"/drop/bad.xm: not an XM module; the music goes on"},
+         "bad.xm: not an XM module; the music goes on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -164,6 +193,7 @@ TEST_F(ViewerOpeningTest, DroppedFilesThatCannotBeUsedChangeNothing) {
         EXPECT_EQ(window.textRect, text);
         EXPECT_EQ(window.file.view, file.view);
         EXPECT_EQ(window.file.size, file.size);
+        EXPECT_EQ(window.notice, c.notice);
     }
 }
 
@@ -211,6 +241,55 @@ TEST_F(ViewerOpeningTest, HandedFilesAreShownAsDropsAndRaiseTheWindow) {
               (Calls{"CheckModule /home/song.xm", "PlayModule file /home/song.xm 0 2",
                      "OpenText /home/c.nfo", "UnmapText", "CloseText",
                      "SetTitle c.nfo - Qor NFO Viewer", "RaiseWindow"}));
+}
+
+TEST_F(ViewerOpeningTest, FromTheMenuWithoutAFileTheInstalledSampleShowsWithAHint) {
+    struct Case {
+        const char* what;
+        std::string named;
+        std::string sample;
+        const char* opened;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the sample", "", "/usr/share/qor-nfo-viewer/Qor.nFO",
+         "OpenText /usr/share/qor-nfo-viewer/Qor.nFO",
+         "Drop a text file on the window, or press Ctrl+O to open one"},
+        {"a file named", "/home/a.nfo", "/usr/share/qor-nfo-viewer/Qor.nFO", "OpenText /home/a.nfo",
+         ""},
+        {"no sample installed", "", "", "OpenText Qor.nFO", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeViewerPlatform fake;
+        fake.files = {{"/usr/share/qor-nfo-viewer/Qor.nFO", VariedLines(4)},
+                      {"/home/a.nfo", VariedLines(2)},
+                      {"Qor.nFO", VariedLines(3)}};
+        fake.sample = c.sample;
+        ViewerWindow created;
+        created.options = Named(c.named);
+        created.options.fromMenu = true;
+        EXPECT_EQ(RunViewerWindow(created, objects, fake), ViewerResult::Closed);
+        EXPECT_EQ(fake.calls.front(), c.opened);
+        EXPECT_EQ(created.notice, c.notice);
+    }
+}
+
+TEST_F(ViewerOpeningTest, CtrlOOpensTheFileChooserOrSaysHowElseToOpenAFile) {
+    Create(VariedLines(5));
+    platform.chooser = true;
+    HandleViewerControlKey(window, platform, VirtualKeyO);
+    EXPECT_EQ(platform.calls, Calls{"StartFileChooser"});
+    platform.calls.clear();
+    platform.chooser = false;
+    HandleViewerControlKey(window, platform, VirtualKeyO);
+    ASSERT_EQ(platform.calls.size(), 2u);
+    EXPECT_NE(platform.calls[1].find("No file chooser is installed"), std::string::npos);
+    // O alone, and other keys with Ctrl, do nothing of the kind.
+    platform.calls.clear();
+    HandleViewerKey(window, platform, VirtualKeyO);
+    HandleViewerControlKey(window, platform, VirtualKeyX);
+    EXPECT_TRUE(platform.calls.empty());
 }
 
 TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {

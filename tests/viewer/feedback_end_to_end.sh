@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end test of what the viewer shows of its state, in a virtual X server: the paused and
+# muted marks at the header's right end (the header otherwise as it was), a --music file that
+# does not load named in the header for a few seconds, and a start from the desktop's menu,
+# which shows the installed sample with a hint in the header.
+# Usage: feedback_end_to_end.sh VIEWER PROBE SAMPLE_NFO
+# Exits 77 (skipped) when the X server or the tools are not installed.
+set -uo pipefail
+
+viewer=$1
+probe=$2
+sample=$3
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+start_x_server
+
+mkdir "$work/show" "$work/empty"
+cp "$sample" "$work/show/Qor.nFO"
+echo "not a module" >"$work/bad.xm"
+
+# Pixels that differ between the headers (rows 0..30) of screenshots $1 and $2; with $3..$6,
+# only in that rectangle of window coordinates.
+header_changes() {
+    local x0=${3:-0} y0=${4:-0} x1=${5:-656} y1=${6:-31}
+    "$probe" differ "$work/$1.ppm" "$work/$2.ppm" $((wx + x0)) $((wy + y0)) $((wx + x1)) \
+        $((wy + y1))
+}
+red_in() {
+    "$probe" count "$work/$1.ppm" $((wx + $2)) $((wy + $3)) $((wx + $4)) $((wy + $5)) FF0000
+}
+close_viewer() {
+    press x
+    await_exit "$launched" 10
+    [ "$code" = 0 ] || fail "exit code $code after X"
+}
+
+echo "== P shows the paused mark, M the muted mark; both go again"
+launch_viewer "$work/show"
+await_viewer_window || fail "no viewer window"
+sleep 0.3
+shot plain
+press p
+sleep 0.3
+shot paused
+[ "$(header_changes plain paused)" = 36 ] || fail "the paused mark: $(header_changes plain paused) pixels"
+[ "$(red_in paused 643 11 648 20)" = 36 ] || fail "the paused mark is not two red bars"
+press m
+sleep 0.3
+shot muted
+[ "$(header_changes paused muted 0 0 620 31)" = 0 ] || fail "the muted mark is not at the right end"
+[ "$(red_in muted 627 11 638 20)" -gt 20 ] || fail "no muted mark"
+press m p
+sleep 0.3
+shot again
+[ "$(header_changes plain again)" = 0 ] || fail "the header is not as it was after P and M again"
+close_viewer
+
+echo "== a --music file that does not load is named in the header, then the header returns"
+launch_viewer "$work/show" --music "$work/bad.xm" 2>"$work/stderr"
+await_viewer_window || fail "no viewer window"
+sleep 0.3
+shot notice
+[ "$(header_changes plain notice 2 2 654 30)" -gt 300 ] || fail "no notice in the header"
+grep -q "bad.xm: .*; no music plays" "$work/stderr" || fail "standard error: $(cat "$work/stderr")"
+wait_until 10 bash -c "$(declare -f shot header_changes); work=$work probe=$probe wx=$wx wy=$wy; \
+    shot after; [ \"\$(header_changes plain after)\" = 0 ]" || fail "the notice did not go"
+close_viewer
+
+echo "== from the menu, in a folder without Qor.nFO: the installed sample with a hint"
+mkdir -p "$work/prefix/bin" "$work/prefix/share/qor-nfo-viewer"
+cp "$viewer" "$work/prefix/bin/qor-nfo-viewer"
+cp "$sample" "$work/prefix/share/qor-nfo-viewer/Qor.nFO"
+viewer="$work/prefix/bin/qor-nfo-viewer"
+launch_viewer "$work/empty" --from-menu
+await_viewer_window || fail "no viewer window from the menu"
+[ "$(xdotool getwindowname "$window")" = "Qor.nFO - Qor NFO Viewer" ] || fail "not the sample"
+sleep 0.3
+shot menu
+[ "$(header_changes plain menu 2 2 654 30)" -gt 300 ] || fail "no hint in the header"
+close_viewer
+echo "== without --from-menu the same folder still gives the box and exit code 0"
+launch_viewer "$work/empty"
+wait_until 20 has_window_named "Whatz the hell" || fail "no missing-file box"
+press_in_box "Whatz the hell" Return
+await_exit "$launched" 10
+[ "$code" = 0 ] || fail "exit code $code after the missing-file box"
+echo "passed"
