@@ -107,6 +107,11 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
     const std::string garbage = UniqueTempPath("garbage.xm");
     WriteTempFile(garbage, std::vector<uint8_t>(300, 'x'));
     const std::string missing = UniqueTempPath("missing.xm");
+    // A header and nothing after it: no song to play.
+    const std::string headerOnly = UniqueTempPath("header.xm");
+    std::vector<uint8_t> header = WriteXm(ToneSong());
+    header.resize(60 + XmModuleHeaderSize);
+    WriteTempFile(headerOnly, header);
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -115,6 +120,12 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
         std::string start;
     };
     const Case cases[] = {
+        {"nothing to play",
+         {headerOnly},
+         "dummy",
+         1,
+         "xmplay: " + headerOnly + ": no pattern data: "},
+        {"empty name", {""}, "dummy", 2, "xmplay: a file name is empty\n"},
         {"missing file", {missing}, "dummy", 1, "xmplay: " + missing + ": "},
         {"not a module", {garbage}, "dummy", 1, "xmplay: " + garbage + ": "},
         {"no audio device", {song}, "no-such-driver", 1, "xmplay: " + song + ": cannot play: "},
@@ -157,6 +168,7 @@ TEST(XmplayTool, RefusesWhatItCannotPlayWithOneClearLine) {
     EXPECT_NE(noDevice.Err().find("no-such-driver"), std::string::npos) << noDevice.Err();
     std::remove(song.c_str());
     std::remove(garbage.c_str());
+    std::remove(headerOnly.c_str());
 }
 
 TEST(XmplayTool, HelpAndVersionGoToStandardOutput) {

@@ -5,6 +5,7 @@
 #include "platform/resource_reader.h"
 #include "platform/resources.h"
 #include "player/module/module_file.h"
+#include "tools/common/playable.h"
 
 namespace qor {
 
@@ -12,7 +13,9 @@ std::string ModuleOrigin::Name() const {
     return resource ? "resource " + std::to_string(resourceIdentifier) : path;
 }
 
-ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
+namespace {
+
+ModulePtr LoadFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
     if (!origin.resource) return LoadModuleFile(origin.path, error, report);
     const ResourceTable& table = ProgramResources();
     if (FindResource(table, origin.resourceIdentifier, ResourceTypeRcData) == nullptr) {
@@ -23,6 +26,25 @@ ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadRep
     return LoadModuleThrough(ResourceReader, reinterpret_cast<intptr_t>(&table),
                              origin.resourceIdentifier, error,
                              report != nullptr ? *report : ignored);
+}
+
+}  // namespace
+
+ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
+    LoadReport ignored;
+    LoadReport& filled = report != nullptr ? *report : ignored;
+    ModulePtr module = LoadFrom(origin, error, &filled);
+    if (module == nullptr) error = DescribeRefusal(filled, error);
+    return module;
+}
+
+ModulePtr LoadPlayableModule(const ModuleOrigin& origin, std::string& error, LoadReport* report) {
+    LoadReport ignored;
+    LoadReport& filled = report != nullptr ? *report : ignored;
+    ModulePtr module = LoadModuleFrom(origin, error, &filled);
+    if (module == nullptr) return nullptr;
+    error = WhyUnplayable(*module, filled);
+    return error.empty() ? std::move(module) : nullptr;
 }
 
 }  // namespace qor

@@ -24,4 +24,9 @@ struct ModuleOrigin {
 ModulePtr LoadModuleFrom(const ModuleOrigin& origin, std::string& error,
                          LoadReport* report = nullptr);
 
+// LoadModuleFrom for playing: a module that holds nothing to play is refused too, with what
+// is missing or wrong (see WhyUnplayable).
+ModulePtr LoadPlayableModule(const ModuleOrigin& origin, std::string& error,
+                             LoadReport* report = nullptr);
+
 }  // namespace qor

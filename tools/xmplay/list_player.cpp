@@ -52,7 +52,7 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
     Song& song = songs_[index];
     if (song.failed) return false;
     std::string error;
-    ModulePtr module = LoadModuleFrom(ModuleOrigin{.path = song.path}, error);
+    ModulePtr module = LoadPlayableModule(ModuleOrigin{.path = song.path}, error);
     if (module == nullptr) {
         report_("xmplay: " + song.path + ": " + error);
         song.failed = true;

@@ -168,7 +168,7 @@ int Render(const RenderRequest& request) {
     }
     std::string error;
     LoadReport report;
-    ModulePtr module = LoadModuleFrom(request.origin, error, &report);
+    ModulePtr module = LoadPlayableModule(request.origin, error, &report);
     if (module == nullptr) return Fail(request.origin.Name(), error);
     if (!AcceptCut(request, report)) return 1;
     PlayerPtr player = StartOffline(*module);
