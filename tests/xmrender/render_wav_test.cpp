@@ -123,9 +123,9 @@ TEST_F(RenderWavTest, AModuleThatCannotBeLoadedLeavesNoOutput) {
 
 TEST_F(RenderWavTest, ALengthBeyondWhatAWavFileHoldsIsRefused) {
     const std::string out = (folder_ / "out.wav").string();
-    const ProgramRun run = RunRender({song_, "-o", out, "--frames", "1073741815"}, folder_);
+    const ProgramRun run = RunRender({song_, "-o", out, "--frames", "1073741797"}, folder_);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "xmrender: at most 1073741814 frames fit in a WAV file\n");
+    EXPECT_EQ(run.err, "xmrender: at most 1073741796 frames fit in a WAV file\n");
     EXPECT_TRUE(Leftovers().empty());
 }
 

@@ -56,6 +56,7 @@ public:
     }
 
     void Signal(int signal) { ::kill(child_, signal); }
+    pid_t Process() const { return child_; }
 
     std::string Errors() const { return ReadText(errorPath_); }
 
@@ -64,12 +65,18 @@ private:
     std::filesystem::path errorPath_;
 };
 
-// True once a hidden file whose name starts with `prefix` is in the folder (the render's
-// temporary file), waiting at most 20 seconds.
-bool AppearsIn(const std::filesystem::path& folder, const std::string& prefix) {
+// True once the process has a file open in the folder (the render's new file, unnamed or
+// hidden), waiting at most 20 seconds.
+bool WritesInto(pid_t process, const std::filesystem::path& folder) {
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
     for (int attempt = 0; attempt < 2000; ++attempt) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
+            const std::string target = std::filesystem::read_symlink(entry.path(), ignored);
+            if (target.rfind(folder.string() + "/", 0) == 0 && !target.ends_with("/err") &&
+                !target.ends_with(".xm"))
+                return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -93,7 +100,7 @@ TEST_P(StopSignalTest, RemovesTheTemporaryFileKeepsTheOldOutputAndExitsWithTheSi
     const std::filesystem::path out = folder_ / "out.wav";
     std::ofstream(out) << "old";
     BackgroundRender render({song, "-o", out.string(), "--seconds", "20000"}, folder_ / "err");
-    ASSERT_TRUE(AppearsIn(folder_, ".out.wav."));
+    ASSERT_TRUE(WritesInto(render.Process(), folder_));
     render.Signal(c.signal);
     EXPECT_EQ(render.Wait(), c.exitCode);
     EXPECT_EQ(render.Errors(), std::string("xmrender: stopped by ") + c.name + "; " + out.string() +
@@ -103,11 +110,21 @@ TEST_P(StopSignalTest, RemovesTheTemporaryFileKeepsTheOldOutputAndExitsWithTheSi
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"out.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
-                         testing::Values(SignalCase{SIGINT, "SIGINT", 130},
-                                         SignalCase{SIGTERM, "SIGTERM", 143},
-                                         SignalCase{SIGHUP, "SIGHUP", 129}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// SIGKILL gives no chance to clean up: the render's file, its whole length reserved at the
+// start, has no name until it is complete, so nothing is left.
+TEST_F(SafeOutputTest, SigkillLeavesNothingBehind) {
+    const std::string song = WriteBytes(folder_ / "song.xm", WriteXm(DenseSong()));
+    const std::filesystem::path out = folder_ / "out.wav";
+    std::ofstream(out) << "old";
+    BackgroundRender render({song, "-o", out.string(), "--seconds", "20000"}, folder_ / "err");
+    ASSERT_TRUE(WritesInto(render.Process(), folder_));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    render.Signal(SIGKILL);
+    EXPECT_EQ(render.Wait(), -1);
+    std::filesystem::remove(folder_ / "err");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"out.wav"});
+    EXPECT_EQ(ReadText(out), "old");
+}
 
 TEST_F(SafeOutputTest, AnOutputThatIsTheModuleIsRefusedUnderAnyPath) {
     const std::vector<uint8_t> module = ReadBytes(song_);

@@ -15,6 +15,13 @@ namespace qor {
 // The most frames whose data size still fits a WAV header's 32-bit sizes.
 constexpr uint64_t WavFrameLimit = (0xFFFFFFFFull - 36) / 4;
 
+// What an encoder knows of the stream before its first frame.
+struct StreamFacts {
+    uint64_t frames = 0;  // the length
+    std::string title;    // the song's title, printable ASCII, may be empty
+    std::string comment;  // the tracker's name, the same
+};
+
 class AudioEncoder {
 public:
     virtual ~AudioEncoder() = default;
@@ -22,8 +29,9 @@ public:
     // The most frames the format holds.
     virtual uint64_t FrameLimit() const { return UINT64_MAX; }
 
-    // Starts the stream of `frames` frames on the open file.
-    virtual bool Begin(OutputFile& file, uint64_t frames, std::string& error) = 0;
+    // Starts the stream on the open file, with the title and comment as tags (FLAC TITLE and
+    // COMMENT, WAV INFO INAM and ICMT).
+    virtual bool Begin(OutputFile& file, const StreamFacts& facts, std::string& error) = 0;
     // Appends frames (left, right, ... samples).
     virtual bool Write(const int16_t* samples, size_t frames, std::string& error) = 0;
     // Completes the stream once its frames are written; the file is committed after it.

@@ -1,7 +1,19 @@
 // Where a render goes: standard output, a device or pipe written directly, or a regular file
-// written under a hidden temporary name in the folder of the file it replaces, which takes
-// that name only when complete. A symbolic link is followed to the file it names, so the
-// link stays a link; the module being rendered is never an output.
+// written as a new file that takes the output's name only when complete, so that a stopped
+// or failed render leaves the file it would replace as it was.
+//
+// The new file is unnamed (O_TMPFILE) in the output's folder and linked into place at the
+// end, so that even SIGKILL leaves nothing behind; where the file system does not have such
+// files, it is a hidden file beside the output (".NAME.XXXXXX"), removed on any stop the
+// process sees. It takes the mode of the file it replaces, and its owner and group where the
+// process may set them (the group's permissions are dropped when the group cannot be kept).
+// Replacing gives the name a new file: other hard links to the old one keep the old content.
+// Where the folder takes no new file but the existing output can be written, the render goes
+// to an unnamed file in the temporary folder and is copied over the output once complete;
+// the output keeps its mode, owner and links then.
+//
+// A symbolic link is followed to the file it names, so the link stays a link; the module
+// being rendered is never an output.
 #pragma once
 
 #include <cstddef>
@@ -33,37 +45,59 @@ public:
     bool Open(const std::string& path, const FileIdentity& input, std::string& error);
 
     int descriptor() const { return descriptor_; }
-    // True for the temporary file: it can be sized.
-    bool IsTemporary() const { return !temporaryPath_.empty(); }
+    // True for a new file that becomes the output at the end: it can be sized.
+    bool IsTemporary() const { return kind_ != Kind::Direct; }
 
     // Holds blocks for the file's first `bytes` at once (the file grows to that size until
     // Commit cuts it), so that the writes fill space the file system holds already instead
-    // of reserving it page by page; only for the temporary file, and only where the file
-    // system can (the writes report any shortage themselves).
+    // of reserving it page by page; only for an unnamed file, which nothing can outlive, and
+    // only where the file system can (the writes report any shortage themselves).
     void Reserve(uint64_t bytes);
 
     // Writes all the bytes at the current position; false with error set when that fails
     // or a stop was asked for meanwhile.
     bool Write(const void* bytes, size_t size, std::string& error);
 
-    // Completes the output: a temporary file with space held beyond what Write wrote is cut
-    // to that, and the file takes the final name.
+    // Completes the output: space held beyond what Write wrote is cut, and the new file
+    // takes the final name (or is copied over the output).
     bool Commit(std::string& error);
 
-    // Closes the output; a temporary file is deleted and the file it would have replaced
-    // stays as it was.
+    // Closes the output; a new file is deleted and the file it would have replaced stays as
+    // it was.
     void Abandon();
 
 private:
-    bool FindFinalPath(const std::string& path, bool exists, std::string& error);
-    bool OpenTemporary(std::string& error);
+    enum class Kind {
+        Direct,    // standard output, a device or a pipe
+        Unnamed,   // an unnamed file in the output's folder, linked into place
+        Hidden,    // a hidden file beside the output, renamed into place
+        CopiedIn,  // an unnamed file elsewhere, copied over the output
+    };
 
+    bool FindFinalPath(const std::string& path, bool exists, std::string& error);
+    bool OpenNewFile(std::string& error);
+    bool OpenElsewhere(std::string& error);
+    bool KeepAttributes(std::string& error);
+    bool LinkIntoPlace(std::string& error);
+    bool CopyIntoPlace(std::string& error);
+    bool Fail(std::string& error, int fault);
+
+    Kind kind_ = Kind::Direct;
     int descriptor_ = -1;
     bool ownsDescriptor_ = false;
-    std::string finalPath_;  // the file the temporary one becomes, links followed
-    std::string temporaryPath_;
+    int finalDescriptor_ = -1;  // CopiedIn: the output, open for writing
+    std::string finalPath_;     // the file the new one becomes, links followed
+    std::string hiddenPath_;    // Hidden: its name
+    bool replacing_ = false;    // an output exists: its mode, owner and group are kept
+    mode_t mode_ = 0;
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
     uint64_t reserved_ = 0;
     uint64_t written_ = 0;
 };
+
+// The reason for a failed write: the system's, or for EFBIG the file size limit with its
+// value ("the file size limit (ulimit -f) of 102400 bytes is reached").
+std::string DescribeWriteFault(int fault);
 
 }  // namespace qor

@@ -106,6 +106,13 @@ int Fail(const std::string& name, const std::string& reason) {
     return 1;
 }
 
+// A text of the module as a tag: printable ASCII kept, every other byte a question mark.
+std::string TagText(const std::string& stored) {
+    std::string text;
+    for (const char c : stored) text += c >= 0x20 && c < 0x7F ? c : '?';
+    return text;
+}
+
 // The module's file ended early: a warning, or with --strict a refusal.
 bool AcceptCut(const RenderRequest& request, const LoadReport& report) {
     if (!report.sourceEnded) return true;
@@ -187,7 +194,8 @@ int Render(const RenderRequest& request) {
     }
     ProgressLine progress(request.progress && ProgressLine::StandardErrorIsTerminal(), plan.frames);
     Rendering rendering(*player, *encoder, plan);
-    const bool done = !StopRequested() && encoder->Begin(output, plan.frames, error) &&
+    const StreamFacts facts{plan.frames, TagText(report.title), TagText(report.trackerName)};
+    const bool done = !StopRequested() && encoder->Begin(output, facts, error) &&
                       rendering.Run(progress, error) && encoder->End(error) && output.Commit(error);
     progress.Clear();
     if (done) return 0;
