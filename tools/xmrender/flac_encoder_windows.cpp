@@ -9,7 +9,7 @@ namespace {
 
 class FlacEncoder : public AudioEncoder {
 public:
-    bool Begin(OutputFile&, bool, uint64_t, std::string& error) override {
+    bool Begin(OutputFile&, const StreamFacts&, std::string& error) override {
         error = "FLAC is not written by the Windows build; write WAV or raw";
         return false;
     }

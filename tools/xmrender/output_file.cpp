@@ -205,15 +205,17 @@ bool OutputFile::OpenElsewhere(std::string& error) {
 // them; a new output gets the mode a created file gets.
 bool OutputFile::KeepAttributes(std::string& error) {
     if (kind_ == Kind::CopiedIn) return true;
-    mode_t mode = mode_;
+    auto mode = static_cast<mode_t>(mode_);
     if (replacing_) {
         struct stat made {};
-        if (::fchown(descriptor_, owner_, group_) != 0) (void)::fchown(descriptor_, -1, group_);
+        const auto owner = static_cast<uid_t>(owner_);
+        const auto group = static_cast<gid_t>(group_);
+        if (::fchown(descriptor_, owner, group) != 0) (void)::fchown(descriptor_, -1, group);
         if (::fstat(descriptor_, &made) != 0) return Fail(error, errno);
         // Permissions meant for one group are not handed to another, nor set-id bits to
         // another owner.
-        if (made.st_gid != group_) mode &= ~(S_IRWXG | S_ISGID);
-        if (made.st_uid != owner_) mode &= ~(S_ISUID | S_ISGID);
+        if (made.st_gid != group) mode &= ~(S_IRWXG | S_ISGID);
+        if (made.st_uid != owner) mode &= ~(S_ISUID | S_ISGID);
     }
     if (::fchmod(descriptor_, mode) != 0) return Fail(error, errno);
     return true;

@@ -89,9 +89,9 @@ private:
     std::string finalPath_;     // the file the new one becomes, links followed
     std::string hiddenPath_;    // Hidden: its name
     bool replacing_ = false;    // an output exists: its mode, owner and group are kept
-    mode_t mode_ = 0;
-    uid_t owner_ = 0;
-    gid_t group_ = 0;
+    uint32_t mode_ = 0;  // permission bits
+    uint32_t owner_ = 0;
+    uint32_t group_ = 0;
     uint64_t reserved_ = 0;
     uint64_t written_ = 0;
 };

@@ -98,7 +98,7 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
         }
         if (direct >= 0) _close(direct);
     }
-    return FindFinalPath(path, exists, error) && OpenTemporary(error);
+    return FindFinalPath(path, exists, error) && OpenNewFile(error);
 }
 
 void OutputFile::Reserve(uint64_t bytes) {
@@ -159,13 +159,14 @@ bool OutputFile::Commit(std::string& error) {
         Abandon();
         return false;
     }
-    if (!MoveFileExW(WideFromUtf8(temporaryPath_).c_str(), WideFromUtf8(finalPath_).c_str(),
+    if (!MoveFileExW(WideFromUtf8(hiddenPath_).c_str(), WideFromUtf8(finalPath_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = SystemError(GetLastError());
         Abandon();
         return false;
     }
-    temporaryPath_.clear();
+    hiddenPath_.clear();
+    kind_ = Kind::Direct;
     return true;
 }
 
@@ -173,8 +174,8 @@ void OutputFile::Abandon() {
     if (descriptor_ >= 0 && (ownsDescriptor_ || IsTemporary())) _close(descriptor_);
     descriptor_ = -1;
     ownsDescriptor_ = false;
-    if (!temporaryPath_.empty()) _wunlink(WideFromUtf8(temporaryPath_).c_str());
-    temporaryPath_.clear();
+    if (!hiddenPath_.empty()) _wunlink(WideFromUtf8(hiddenPath_).c_str());
+    hiddenPath_.clear();
 }
 
 // Windows' links are left to the system: the output replaces the file the path names.
@@ -184,7 +185,7 @@ bool OutputFile::FindFinalPath(const std::string& path, bool, std::string&) {
 }
 
 // A new file, named with a leading dot, beside the final one, never one that exists already.
-bool OutputFile::OpenTemporary(std::string& error) {
+bool OutputFile::OpenNewFile(std::string& error) {
     const std::string stem = FolderOf(finalPath_) + "/." + NameOf(finalPath_) + ".";
     const unsigned long long seed =
         (static_cast<unsigned long long>(GetCurrentProcessId()) << 32) ^ GetTickCount64();
@@ -196,7 +197,8 @@ bool OutputFile::OpenTemporary(std::string& error) {
                     _SH_DENYWR, _S_IREAD | _S_IWRITE);
         if (descriptor >= 0) {
             descriptor_ = descriptor;
-            temporaryPath_ = name;
+            hiddenPath_ = name;
+            kind_ = Kind::Hidden;
             return true;
         }
         if (errno != EEXIST) break;
