@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,68 @@ TEST_F(ArgumentTest, TheProgressLineShowsOnATerminalWhenTheRenderTakesLong) {
     const std::string quiet = OnATerminal({song_, "-o", "/dev/null"}, "", status);
     EXPECT_EQ(quiet, "");
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The pieces of a terminal's output that each redraw leaves on the line: the text between
+// carriage returns, without the erase to the line's end.
+std::vector<std::string> Redraws(const std::string& shown) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r', start)) {
+        std::string piece = shown.substr(start, at - start);
+        if (const size_t erase = piece.find("\033[K"); erase != std::string::npos)
+            piece.erase(erase, 3);
+        if (!piece.empty()) pieces.push_back(piece);
+        start = at + 1;
+    }
+    return pieces;
+}
+
+TEST_F(ArgumentTest, TheProgressLineFitsANarrowTerminalAndFollowsItsResize) {
+    winsize size{};
+    size.ws_col = 30;
+    size.ws_row = 10;
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        ExecRenderInChild(
+            {song_, "-o", "/dev/null", "--format", "raw", "--frames", "1000000000000"});
+    }
+    std::string before;
+    std::string after;
+    bool resized = false;
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 30000) <= 0) break;
+        char buffer[256];
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) break;
+        (resized ? after : before).append(buffer, static_cast<size_t>(got));
+        if (!resized && Redraws(before).size() >= 3) {
+            size.ws_col = 12;
+            ::ioctl(terminal, TIOCSWINSZ, &size);
+            resized = true;
+        } else if (resized && Redraws(after).size() >= 4) {
+            ::kill(child, SIGINT);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(terminal);
+    ASSERT_GE(Redraws(before).size(), 3u) << before;
+    for (const std::string& line : Redraws(before)) {
+        EXPECT_LE(line.size(), 29u) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+    // The first redraw after the resize may have been on its way already.
+    const std::vector<std::string> narrow = Redraws(after);
+    ASSERT_GE(narrow.size(), 4u) << after;
+    for (size_t i = 1; i + 1 < narrow.size(); ++i) {
+        EXPECT_EQ(narrow[i], "xmrender: ");
+    }
+    // At 30 columns the percent fits, the position (27 columns) does not.
+    EXPECT_NE(before.find("xmrender:   0%\033[K"), std::string::npos) << before;
+    EXPECT_EQ(before.find(" of "), std::string::npos) << before;
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ private:
     std::string finalPath_;     // the file the new one becomes, links followed
     std::string hiddenPath_;    // Hidden: its name
     bool replacing_ = false;    // an output exists: its mode, owner and group are kept
-    uint32_t mode_ = 0;  // permission bits
+    uint32_t mode_ = 0;         // permission bits
     uint32_t owner_ = 0;
     uint32_t group_ = 0;
     uint64_t reserved_ = 0;
