@@ -35,11 +35,14 @@ expect 0 "" --resource 999 --info
 expect 0 "" --resource 999 -o song.wav --seconds 2
 [ -f song.flac ] && { echo "a failed FLAC render left song.flac"; failures=$((failures + 1)); }
 
-# A render replaces an existing file whole and leaves no temporary file beside it.
+# A render replaces an existing file whole and leaves no temporary file beside it: the header,
+# a second of samples and the song's tags (at most 72 bytes) after them.
 head -c 100000000 /dev/zero >song.wav
 expect 0 "" --resource 999 -o song.wav --seconds 1
 size=$(stat -c %s song.wav)
-[ "$size" -eq $((44 + 44100 * 4)) ] || { echo "song.wav has $size bytes"; failures=$((failures + 1)); }
+samples=$((44 + 44100 * 4))
+[ "$size" -ge "$samples" ] && [ "$size" -le $((samples + 72)) ] ||
+    { echo "song.wav has $size bytes"; failures=$((failures + 1)); }
 left=$(ls -A | grep -v -x -e folder -e plain.txt -e song.wav -e out.txt -e err.txt)
 [ -z "$left" ] || { echo "left behind: $left"; failures=$((failures + 1)); }
 
