@@ -14,7 +14,7 @@ public:
         return false;
     }
     bool Write(const int16_t*, size_t, std::string&) override { return false; }
-    bool End(uint64_t, std::string&) override { return false; }
+    bool End(std::string&) override { return false; }
 };
 
 }  // namespace

@@ -129,17 +129,6 @@ bool OutputFile::Write(const void* bytes, size_t size, std::string& error) {
     return true;
 }
 
-bool OutputFile::Rewrite(const void* bytes, size_t size, uint64_t offset, std::string& error) {
-    const int64_t position = _telli64(descriptor_);
-    const bool written =
-        position >= 0 && _lseeki64(descriptor_, static_cast<int64_t>(offset), SEEK_SET) >= 0 &&
-        _write(descriptor_, bytes, static_cast<unsigned>(size)) == static_cast<int>(size);
-    const bool restored = position >= 0 && _lseeki64(descriptor_, position, SEEK_SET) >= 0;
-    if (written && restored) return true;
-    error = "the file could not be completed";
-    return false;
-}
-
 // Reserved space is not part of the file's length on Windows; the temporary file is moved
 // over the old one in one step, which keeps the old one whole until then.
 bool OutputFile::Commit(std::string& error) {
