@@ -126,6 +126,12 @@ TEST_F(SafeOutputTest, SigkillLeavesNothingBehind) {
     EXPECT_EQ(ReadText(out), "old");
 }
 
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         testing::Values(SignalCase{SIGINT, "SIGINT", 130},
+                                         SignalCase{SIGTERM, "SIGTERM", 143},
+                                         SignalCase{SIGHUP, "SIGHUP", 129}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SafeOutputTest, AnOutputThatIsTheModuleIsRefusedUnderAnyPath) {
     const std::vector<uint8_t> module = ReadBytes(song_);
     std::filesystem::create_symlink("song.xm", folder_ / "link.xm");
