@@ -1,6 +1,7 @@
 #include "player/mixer/loop_boundary.h"
 
 #include "player/mixer/voice_position.h"
+#include "player/mixer/voice_tail.h"
 
 namespace qor {
 
@@ -58,7 +59,8 @@ void MirrorPingPong(Voice& voice, const Sample& sample) {
     voice.backwards = backwards ? 1 : 0;
 }
 
-void EndSample(Voice& voice) {
+void EndSample(Voice& voice, const Sample& sample) {
+    StartTail(voice, sample);
     voice.sample = nullptr;
     voice.position = 0;
     voice.positionFraction = 0;
@@ -103,7 +105,7 @@ void HandleBoundary(Voice& voice) {
     } else if (sample.loopLength != 0 && (sample.loopMode & LoopPingPong) != 0) {
         MirrorPingPong(voice, sample);
     } else {
-        EndSample(voice);
+        EndSample(voice, sample);
     }
 }
 

@@ -15,7 +15,7 @@ namespace qor {
 uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted);
 
 // The voice has reached its boundary: wraps a forward loop, mirrors a ping-pong loop, or
-// ends the sample (sample = null, position 0).
+// ends the sample (sample = null, position 0), which leaves a tail of its last frame.
 void HandleBoundary(Voice& voice);
 
 }  // namespace qor

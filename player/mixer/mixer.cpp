@@ -5,15 +5,22 @@
 #include "player/mixer/chunk_frames.h"
 #include "player/mixer/loop_boundary.h"
 #include "player/mixer/voice_ramp.h"
+#include "player/mixer/voice_tail.h"
 
 namespace qor {
 
 namespace {
 
+// After a boundary: a sample that ended leaves a tail, mixed at once over the frames left.
+void MixEndTail(Voice& voice, float* destination, uint32_t remaining) {
+    if (voice.sample == nullptr && remaining != 0) MixTail(voice, destination, remaining);
+}
+
 // A voice at weight 0 on both sides with no ramp adds nothing for the rest of the call: only
 // its position moves on, chunk by chunk up to each loop boundary, as mixing would move it.
-// Nothing it does within the call changes its weights, so the ramp needs no planning again.
-void AdvanceSilentVoice(Voice& voice, uint32_t remaining) {
+// Nothing it does within the call changes its weights, so the ramp needs no planning again
+// (and a tail it leaves is at weight 0 too).
+void AdvanceSilentVoice(Voice& voice, float* destination, uint32_t remaining) {
     while (voice.sample != nullptr) {
         const uint64_t toBoundary = FramesToBoundary(voice, remaining);
         if (toBoundary > remaining) {
@@ -22,8 +29,10 @@ void AdvanceSilentVoice(Voice& voice, uint32_t remaining) {
         }
         const uint32_t frames = static_cast<uint32_t>(toBoundary);
         AdvanceSilentChunk(voice, frames);
+        destination += 2 * static_cast<size_t>(frames);
         remaining -= frames;
         HandleBoundary(voice);
+        MixEndTail(voice, destination, remaining);
         if (remaining == 0) return;
     }
 }
@@ -35,7 +44,7 @@ void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uin
     while (voice.sample != nullptr) {
         const int32_t rampFrames = PlanRamp(voice);
         if (rampFrames == 0 && voice.leftTarget == 0 && voice.rightTarget == 0) {
-            AdvanceSilentVoice(voice, remaining);
+            AdvanceSilentVoice(voice, destination, remaining);
             return;
         }
         const uint64_t toBoundary = FramesToBoundary(voice, remaining);
@@ -53,11 +62,20 @@ void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uin
         if (frames < planned) continue;  // the ramp ended first: go on without the boundary
         if (!atBoundary) return;
         HandleBoundary(voice);
+        MixEndTail(voice, destination, remaining);
         if (remaining == 0) return;
     }
 }
 
-// A voice that has faded out completely: weights and targets 0, no ramp under way.
+// A slot's tail under way comes first, over the call's first frames, then its voice (which
+// may be sounding again with a new note).
+void MixSlot(Voice& voice, const FrameKernels& kernels, float* destination, uint32_t frameCount) {
+    if (voice.tailFramesLeft != 0) MixTail(voice, destination, frameCount);
+    MixVoice(voice, kernels, destination, frameCount);
+}
+
+// A voice that has faded out completely: weights and targets 0, no ramp under way (its slot
+// may still have a tail under way).
 bool IsSilent(const Voice& voice) {
     return voice.leftTarget == 0 && voice.rightTarget == 0 && voice.currentLeft == 0 &&
            voice.currentRight == 0 && voice.rampFramesLeft == 0;
@@ -68,7 +86,7 @@ bool IsSilent(const Voice& voice) {
 void MixVoicesWith(const FrameKernels& kernels, Voice* pool, float* destination,
                    uint32_t frameCount) {
     for (int slot = 0; slot < VoiceCount; ++slot)
-        MixVoice(pool[slot], kernels, destination, frameCount);
+        MixSlot(pool[slot], kernels, destination, frameCount);
 }
 
 void MixVoices(Voice* pool, float* destination, uint32_t frameCount) {
@@ -79,8 +97,11 @@ void MixDrivenVoicesWith(const FrameKernels& kernels, Voice* pool, const VoiceSe
                          float* destination, uint32_t frameCount) {
     for (int slot = 0; slot < VoiceCount; ++slot) {
         Voice& voice = pool[slot];
-        if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) continue;
-        MixVoice(voice, kernels, destination, frameCount);
+        if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) {
+            if (voice.tailFramesLeft != 0) MixTail(voice, destination, frameCount);
+            continue;
+        }
+        MixSlot(voice, kernels, destination, frameCount);
     }
 }
 

@@ -13,7 +13,9 @@ constexpr int VoiceCount = 64;
 
 // One mixer voice. The play position and the step are unsigned 32.32 fixed-point numbers,
 // kept as two halves each (the position integer part first, the step fraction first). The
-// weights are integers: volume x panning / 255, 0..128 at volumes up to 64.
+// weights are integers in units of 1/16384 of volume x panning / 255: 0..2,088,960 at
+// volumes up to 64 and never above 8,323,200, so each is exact as a float. A weight of
+// 255 x 16384 = 4,177,920 is a gain of 1 on the 16-bit sample values.
 struct Voice {
     // This record's index in the pool, 0..63.
     int32_t slot;
@@ -23,8 +25,8 @@ struct Voice {
     // The playback rate last computed, in Hz, before the 100 Hz floor; nothing in the player
     // reads it (tests do).
     int32_t frequency;
-    // Always equal to volume, as the two are set together: this is the copy the weights are
-    // split from (and the one traces show); volume is kept as the record of what was computed.
+    // The same volume in weight units (1/16384 of volume's), rounded once from the same
+    // product: the value the weights are split from (and the one traces show).
     int32_t splitVolume;
     // The final panning, 0..255 after the panning envelope: 0 left only, 255 right only.
     int32_t panning;
@@ -54,12 +56,22 @@ struct Voice {
     int32_t currentLeft;
     // The right weight applied now, in rightTarget's units.
     int32_t currentRight;
-    // During a ramp, the left gain's change per frame: (target - current) / (255 x 128).
+    // During a ramp, the left gain's change per frame: (target - current) / (4,177,920 x 128).
     float rampLeftStep;
     // During a ramp, the right gain's change per frame.
     float rampRightStep;
     // Frames left in the ramp under way, 128 down to 1; 0 when none is.
     int32_t rampFramesLeft;
+    // The last frame of the sample that ended without a loop: its value fades out over 128
+    // frames from the gains in force at the end, so that the end does not click.
+    int32_t tailValue;
+    // The left gain in force when the sample ended.
+    float tailLeft;
+    // The right gain in force when the sample ended.
+    float tailRight;
+    // Frames left of the tail, 128 down to 1; 0 when no tail is under way. A tail stays on
+    // its slot: a voice copied onto another slot does not take it along.
+    int32_t tailFramesLeft;
 };
 
 // A set of voices of a pool, by slot.

@@ -30,24 +30,31 @@ int32_t PlanRamp(Voice& voice) {
     return voice.rampFramesLeft;
 }
 
-// A chunk's first gain is a weight c times the single-precision 1/255, a single-precision
-// number: 0, or at least 2^-8 with its last unit at least 2^-31. A step is a weight
-// difference times the single-precision 1/32640, also single precision: 0, or at least
-// 2^-15 with its last unit at least 2^-38. So every sum of the first gain and steps is a
-// multiple of 2^-38, and a double holds it exactly while its magnitude is below 2^15. With
-// weights of at most 2^20 the first gain is below 2^12, and with steps below 2^6 every sum
-// within 128 steps stays below 2^14: each addition is exact.
+// A chunk's first gain is a weight c times the single-precision 1/4,177,920, a
+// single-precision number: 0, or at least 2^-22 with its last unit at least 2^-45. A step is
+// a weight difference times the single-precision 1/534,773,760, also single precision: 0, or
+// at least 2^-29 with its last unit at least 2^-52. So every sum of the first gain and steps
+// is a multiple of 2^-52, and a double holds it exactly while its magnitude is below 2. The
+// gains after k steps lie on a line, between the first gain (below 2 for weights up to the
+// limit) and the gain after the chunk's last step; when that one is below 2 too (a rounded
+// sum of 2 or more would be the sign of a true sum of 2 or more), each addition is exact.
 bool RampStepsAreExact(const Voice& voice, uint32_t frames) {
-    constexpr int32_t WeightLimit = 1 << 20;
     const auto small = [](int32_t weight) {
         return weight >= -WeightLimit && weight <= WeightLimit;
     };
-    // What a planned step is: 0, or between 2^-15 and 2^6 in magnitude.
+    // What a planned step is: 0, or between 2^-29 and 2^-6 in magnitude.
     const auto planned = [](float step) {
-        return step == 0.0f || (std::fabs(step) >= 0x1p-15f && std::fabs(step) < 64.0f);
+        return step == 0.0f || (std::fabs(step) >= 0x1p-29f && std::fabs(step) < 0x1p-6f);
+    };
+    // The gain after the chunk's last step stays below 2 in magnitude.
+    const auto endsInside = [frames](int32_t weight, float step) {
+        const double first = static_cast<float>(weight) * WeightScale;
+        return std::fabs(first + static_cast<double>(frames) * step) < 2.0;
     };
     return frames <= static_cast<uint32_t>(RampLength) && small(voice.currentLeft) &&
-           small(voice.currentRight) && planned(voice.rampLeftStep) && planned(voice.rampRightStep);
+           small(voice.currentRight) && planned(voice.rampLeftStep) &&
+           planned(voice.rampRightStep) && endsInside(voice.currentLeft, voice.rampLeftStep) &&
+           endsInside(voice.currentRight, voice.rampRightStep);
 }
 
 void FinishRampChunk(Voice& voice, double leftGain, double rightGain, uint32_t frames) {

@@ -8,8 +8,13 @@
 namespace qor {
 
 constexpr int32_t RampLength = 128;
-constexpr float WeightScale = 1.0f / 255.0f;      // weight to gain
-constexpr float RampStepScale = 1.0f / 32640.0f;  // weight difference to gain per frame
+// Weight to gain: a weight of 255 x 16384 is a gain of 1.
+constexpr float WeightScale = 1.0f / 4177920.0f;
+// Weight difference to gain per frame: WeightScale / 128.
+constexpr float RampStepScale = 1.0f / 534773760.0f;
+// The largest weight a voice can have: a volume of 255 at full envelope, fade-out and global
+// volume, all on one side.
+constexpr int32_t WeightLimit = 8323200;
 
 // Continues the ramp under way when the targets are those it was planned for; otherwise
 // plans a new one from the current weights (none when they equal the targets). Returns the

@@ -106,6 +106,9 @@ struct Module {
     int32_t patternDelayTicks;
     int32_t nextRow;
     int32_t nextOrder;
+    // The row a pattern loop last jumped back to, where play goes on when the pattern then
+    // runs out; 0 when no loop jump is pending, and after a jump or break to another order.
+    int32_t loopBreakRow;
     uint8_t globalVolumeSlideMemory;
 };
 

@@ -40,6 +40,12 @@ void ResetChannelNote(Channel& channel, const Sample& sample) {
     channel.updateFlags |= UpdateVolume | UpdatePanning;
 }
 
+void RecallSampleVolumeAndPanning(Channel& channel, const Sample& sample) {
+    channel.volume = sample.volume;
+    channel.panning = sample.panning;
+    channel.updateFlags |= UpdateVolume | UpdatePanning;
+}
+
 void ResetPlaybackState(Module& module, SequencerState& state) {
     for (int i = 0; i < VoiceCount; ++i) {
         state.voices[i] = Voice{};
@@ -54,6 +60,7 @@ void ResetPlaybackState(Module& module, SequencerState& state) {
     module.orderPosition = 0;
     module.tick = 0;
     module.patternDelayTicks = 0;
+    module.loopBreakRow = 0;
     const int channels = ProcessedChannelCount(module);
     for (int i = 0; i < channels; ++i) state.channels[i].voice = &state.voices[i];
     module.speed = module.defaultTempo;

@@ -139,8 +139,8 @@ struct Channel {
     int32_t lastLinearFrequency;
     // 1 while lastLinearPitch and lastLinearFrequency hold a pair, else 0.
     uint8_t linearPitchKnown;
-    // Rxy: ticks counted since the last retrigger; runs on across rows, restarts with a note
-    // or an instrument.
+    // Rxy: ticks counted since the last retrigger; runs on across rows, restarts with an
+    // instrument (not one beside a key-off) or a delayed note.
     uint8_t retrigCounter;
     // 1 while a tremor's silent phase holds the channel muted: every tick silences it until
     // a volume command, a tremolo or an instrument reset sets it back to 0.
@@ -167,6 +167,10 @@ int ProcessedChannelCount(const Module& module);
 
 // Restarts the channel's instrument state for a cell that names an instrument.
 void ResetChannelNote(Channel& channel, const Sample& sample);
+
+// An instrument beside a key-off note: the sample's volume and panning come back, while the
+// envelopes, the fade-out, the auto-vibrato, the waveforms and the tremor run on.
+void RecallSampleVolumeAndPanning(Channel& channel, const Sample& sample);
 
 // The state of a playback start: voices zeroed with slot = index and a step of 1.0,
 // channels zeroed, channel i on voice i, play position at order 0 row 0, speed and tempo

@@ -44,7 +44,10 @@ void StepEnvelope(Channel& channel, int32_t& point, int32_t& tick, uint8_t type,
     }
     const int32_t count = std::min<int32_t>(pointCount, EnvelopePointLimit);
     if (point >= 0 && point < count && points[point].x == tick) {
-        if ((type & EnvelopeLoop) && point == loopEnd && loopStart < count) {
+        // A released sustain point that also ends the loop lets the envelope go on past it.
+        const bool releasedSustain =
+            (type & EnvelopeSustain) && point == sustain && channel.keyReleased;
+        if ((type & EnvelopeLoop) && point == loopEnd && loopStart < count && !releasedSustain) {
             point = loopStart;
             tick = points[loopStart].x;
         }
@@ -98,28 +101,58 @@ void ApplyFadeout(Channel& channel, const Instrument& instrument) {
     channel.updateFlags |= UpdateVolume;
 }
 
-// Puts the envelope where it would be had it run from the start to the tick.
-void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, uint8_t position) {
-    if ((instrument.volumeType & EnvelopeOn) == 0) return;
-    const int count = std::min<int>(instrument.volumePointCount, EnvelopePointLimit);
+namespace {
+
+// One envelope's state fields, for putting it at a position.
+struct EnvelopeState {
+    int32_t& point;
+    int32_t& tick;
+    int32_t& value;
+    int32_t& output;
+    int32_t& step;
+    uint8_t& done;
+};
+
+// Puts the envelope where it would be had it run from the start to the tick. A position on
+// the first point's own tick stands on that point, so that the next step arrives there and
+// meets its sustain or loop.
+void SetEnvelopePosition(EnvelopeState state, const EnvelopePoint* points, uint8_t pointCount,
+                         uint8_t position) {
+    const int count = std::min<int>(pointCount, EnvelopePointLimit);
     if (count == 0) return;
-    const EnvelopePoint* points = instrument.volumeEnvelope;
     int j = 0;
     while (j < count - 1 && position > points[j + 1].x) ++j;
-    channel.volEnvPoint = j;
+    state.point = j;
     if (j == count - 1) {
-        channel.volEnvOutput = PointLevel(points[j]);
-        channel.volEnvDone = 1;
+        state.output = PointLevel(points[j]);
+        state.done = 1;
         return;
     }
-    channel.volEnvDone = 0;
-    channel.volEnvTick = position;
-    channel.volEnvStep = SegmentStep(points[j], points[j + 1]);
-    channel.volEnvPoint = j + 1;
-    const int64_t value = int64_t{PointLevel(points[j])} * ValueOne +
-                          (int64_t{position} - points[j].x) * channel.volEnvStep;
-    channel.volEnvValue = HeldValue(value);
-    channel.volEnvOutput = channel.volEnvValue >> 16;
+    state.done = 0;
+    state.tick = position;
+    state.step = SegmentStep(points[j], points[j + 1]);
+    state.point = (j == 0 && position == points[0].x) ? 0 : j + 1;
+    const int64_t value =
+        int64_t{PointLevel(points[j])} * ValueOne + (int64_t{position} - points[j].x) * state.step;
+    state.value = HeldValue(value);
+    state.output = state.value >> 16;
+}
+
+}  // namespace
+
+// The panning envelope moves too when the volume envelope has a sustain (even one that is
+// off); neither move sets an update bit.
+void SetEnvelopePositions(Channel& channel, const Instrument& instrument, uint8_t position) {
+    if ((instrument.volumeType & EnvelopeSustain) && (instrument.panningType & EnvelopeOn)) {
+        SetEnvelopePosition({channel.panEnvPoint, channel.panEnvTick, channel.panEnvValue,
+                             channel.panEnvOutput, channel.panEnvStep, channel.panEnvDone},
+                            instrument.panningEnvelope, instrument.panningPointCount, position);
+    }
+    if (instrument.volumeType & EnvelopeOn) {
+        SetEnvelopePosition({channel.volEnvPoint, channel.volEnvTick, channel.volEnvValue,
+                             channel.volEnvOutput, channel.volEnvStep, channel.volEnvDone},
+                            instrument.volumeEnvelope, instrument.volumePointCount, position);
+    }
 }
 
 }  // namespace qor

@@ -24,7 +24,8 @@ void KeyOff(Channel& channel, const Instrument& instrument);
 void ApplyFadeout(Channel& channel, const Instrument& instrument);
 
 // Lxx: moves the volume envelope to tick `position` (when the instrument's envelope is on),
-// as if it had run there from the start.
-void SetVolumeEnvelopePosition(Channel& channel, const Instrument& instrument, uint8_t position);
+// as if it had run there from the start; the panning envelope (when on) moves with it when
+// the volume envelope has a sustain.
+void SetEnvelopePositions(Channel& channel, const Instrument& instrument, uint8_t position);
 
 }  // namespace qor

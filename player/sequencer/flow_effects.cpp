@@ -34,7 +34,10 @@ void PatternLoop(RowChannel& row, uint8_t y) {
         return;
     }
     channel.patternLoopCount = channel.patternLoopCount == 0 ? y : channel.patternLoopCount - 1;
-    if (channel.patternLoopCount != 0) row.module.nextRow = channel.patternLoopRow;
+    if (channel.patternLoopCount != 0) {
+        row.module.nextRow = channel.patternLoopRow;
+        row.module.loopBreakRow = channel.patternLoopRow;
+    }
 }
 
 void PatternDelay(RowChannel& row, uint8_t y) {

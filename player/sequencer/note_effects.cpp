@@ -97,16 +97,18 @@ void ApplyTickKeyOff(TickChannel& tick) {
 }
 
 void EnvelopePosition(RowChannel& row) {
-    SetVolumeEnvelopePosition(row.channel, row.instrument, row.cell.parameter);
+    SetEnvelopePositions(row.channel, row.instrument, row.cell.parameter);
 }
 
-// The first tick counts towards the interval unless the cell uses its volume column.
+// The first tick counts towards the interval unless the cell's volume byte sets a volume
+// above 0 (0x11..0x50).
 void MultiRetrig(RowChannel& row) {
     if (row.cell.parameter != 0) {
         row.channel.retrigVolumeAction = HighNibble(row.cell.parameter);
         row.channel.retrigInterval = LowNibble(row.cell.parameter);
     }
-    if (row.cell.volume == 0) ApplyMultiRetrigStep(row.channel);
+    const bool setsVolume = row.cell.volume >= 0x11 && row.cell.volume <= 0x50;
+    if (!setsVolume) ApplyMultiRetrigStep(row.channel);
 }
 
 void MultiRetrig(TickChannel& tick) {

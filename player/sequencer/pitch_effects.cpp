@@ -14,14 +14,43 @@ namespace {
 
 constexpr int32_t LowestPortamentoPeriod = 56;
 
-// The offset in semitones of this tick, counted back from the end of the row's pass of
-// `speed` ticks: the pass's last tick plays x, the one before y, the one before that the note
-// itself (speed 6: none, y, x, none, y, x).
-int ArpeggioOffset(const TickChannel& tick) {
+constexpr int64_t LinearNoteZeroPeriod = 7680;
+constexpr int64_t LinearSemitone = 64;
+constexpr int32_t AmigaNoteSearchEnd = 255;
+// Half a semitone, in finetune units.
+constexpr int32_t HalfSemitoneFinetune = 64;
+
+// Which of the three arpeggio steps this tick plays, counted back from the end of the row's
+// pass of `speed` ticks: 0 the note itself, 1 the x offset, 2 the y offset (speed 6: 0, 2, 1,
+// 0, 2, 1).
+int ArpeggioStep(const TickChannel& tick) {
     const int32_t speed = tick.module.speed;
     if (speed <= 0) return 0;
-    const int offsets[3] = {0, HighNibble(tick.cell.parameter), LowNibble(tick.cell.parameter)};
-    return offsets[(speed - tick.module.tick % speed) % 3];
+    return (speed - tick.module.tick % speed) % 3;
+}
+
+int64_t FloorDivide(int64_t numerator, int64_t denominator) {
+    const int64_t quotient = numerator / denominator;
+    return (numerator % denominator != 0 && numerator < 0) ? quotient - 1 : quotient;
+}
+
+// The arpeggio plays `offset` semitones above the note nearest the period, whatever slide
+// moved it off the grid; half-way goes to the lower note. Linear: the grid of the channel's
+// finetune, 64 periods a semitone.
+int32_t LinearArpeggioDelta(int32_t period, int32_t finetune, int offset) {
+    const int64_t grid = LinearNoteZeroPeriod - finetune / 2;
+    const int64_t nearest = FloorDivide(grid - period + LinearSemitone / 2 - 1, LinearSemitone);
+    return static_cast<int32_t>(period - (grid - LinearSemitone * (nearest + offset)));
+}
+
+// Amiga: the nearest note is the first whose half-semitone-higher period the period reaches.
+int32_t AmigaArpeggioDelta(int32_t period, int32_t finetune, int offset) {
+    int32_t nearest = 0;
+    while (nearest < AmigaNoteSearchEnd &&
+           period < NotePeriod(nearest, finetune + HalfSemitoneFinetune)) {
+        ++nearest;
+    }
+    return static_cast<int32_t>(int64_t{NotePeriod(nearest + offset, finetune)} - period);
 }
 
 // Slides towards the period of the cell's note without retriggering; without a note the
@@ -38,14 +67,14 @@ void StartTonePortamento(RowChannel& row) {
 void Arpeggio(TickChannel& tick) {
     if (tick.cell.parameter == 0) return;
     Channel& channel = tick.channel;
-    const int offset = ArpeggioOffset(tick);
-    if (offset != 0) {
+    const int step = ArpeggioStep(tick);
+    if (step != 0) {
+        const int offset =
+            step == 1 ? HighNibble(tick.cell.parameter) : LowNibble(tick.cell.parameter);
         if ((tick.module.flags & ModuleLinearFrequencies) != 0) {
-            channel.periodDelta = 64 * offset;
+            channel.periodDelta = LinearArpeggioDelta(channel.period, channel.finetune, offset);
         } else {
-            const int32_t finetune = channel.finetune;
-            channel.periodDelta = NotePeriod(channel.realNote + offset, finetune) -
-                                  NotePeriod(channel.realNote, finetune);
+            channel.periodDelta = AmigaArpeggioDelta(channel.period, channel.finetune, offset);
         }
     }
     channel.updateFlags |= UpdateFrequency;

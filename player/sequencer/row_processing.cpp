@@ -62,13 +62,13 @@ bool IsTonePortamentoRow(const Cell& cell) {
 }
 
 // The note and instrument the channel plays from this row on, and their sample. A tone
-// portamento slides to the cell's note: the channel keeps its note and instrument. An
-// instrument beside a key-off note does not change the instrument either (it still resets
-// the playing one).
+// portamento slides to the cell's note: the channel keeps its note and instrument. Only an
+// instrument beside a note changes the instrument: alone, or beside a key-off note, it
+// resets the playing one.
 InstrumentSelection TakeNoteAndInstrument(const Module& module, Channel& channel,
                                           const Cell& cell) {
     if (!IsTonePortamentoRow(cell)) {
-        if (cell.instrument != 0 && cell.note != NoteKeyOff) {
+        if (cell.instrument != 0 && HasNote(cell)) {
             channel.instrumentIndex = cell.instrument - 1;
         }
         if (HasNote(cell)) channel.note = cell.note - 1;
@@ -91,10 +91,16 @@ void StartRow(RowChannel& row) {
     if (HasNote(cell)) ReadNote(channel, cell, row.sample, row.module, row.tonePortamento);
     channel.periodDelta = 0;
     channel.updateFlags |= UpdateFrequency | UpdateVolume;
-    // A note or an instrument starts the multi retrig's count again.
-    if (cell.instrument != 0 || HasNote(cell)) channel.retrigCounter = 0;
+    // An instrument starts the multi retrig's count again, unless it is beside a key-off.
+    if (cell.instrument != 0 && cell.note != NoteKeyOff) channel.retrigCounter = 0;
     if (cell.note == NoteKeyOff) KeyOff(channel, row.instrument);
-    if (cell.instrument != 0) ResetChannelNote(channel, row.sample);
+    if (cell.instrument != 0) {
+        if (cell.note == NoteKeyOff) {
+            RecallSampleVolumeAndPanning(channel, row.sample);
+        } else {
+            ResetChannelNote(channel, row.sample);
+        }
+    }
     if (cell.volume != 0) ApplyVolumeColumn(channel, cell.volume, HasNote(cell));
     if (cell.note == NoteKeyOff) channel.keyReleased = 1;
 }

@@ -19,14 +19,18 @@ int32_t RestartOrder(const Module& module) {
     return restart >= 0 && restart < module.songLength ? restart : 0;
 }
 
-// The row after this one, when no effect of the row has chosen one.
+// The row after this one, when no effect of the row has chosen one. A jump or break to
+// another order forgets the row of a pattern loop's last jump back; a pattern that runs out
+// after such a jump starts the next order at that row.
 void ChooseNextRow(Module& module) {
+    if (module.nextOrder >= 0) module.loopBreakRow = 0;
     if (module.nextRow != -1) return;
     module.nextRow = module.row + 1;
     if (module.nextRow >= CurrentRowCount(module)) {
         module.nextOrder = module.orderPosition + 1;
         if (module.nextOrder >= module.songLength) module.nextOrder = RestartOrder(module);
-        module.nextRow = 0;
+        module.nextRow = module.loopBreakRow;
+        module.loopBreakRow = 0;
     }
 }
 

@@ -22,6 +22,8 @@ constexpr uint32_t OutputRate = 44100;
 constexpr int32_t PanningTop = 255;
 // 255 x 2^-35: turns the product volume x envelope x fade-out x global volume into 0..128.
 constexpr double VolumeScale = 255.0 / 34359738368.0;
+// 255 x 2^-21: the same product in weight units, 1/16384 of a unit of the 0..128 volume.
+constexpr double WeightVolumeScale = 255.0 / 2097152.0;
 
 int32_t NearestInt32(double value) {
     const double low = std::numeric_limits<int32_t>::min();
@@ -42,7 +44,8 @@ void SetTargets(Voice& voice) {
 }
 
 // A still-sounding voice is handed to the partner slot, where it fades out at weight 0, and
-// the channel goes on with the copy; an idle voice is reused in place.
+// the channel goes on with the copy; an idle voice is reused in place. A tail under way stays
+// on the slot where it started: the copy replaces the partner's tail with none.
 Voice& FreeVoiceForTrigger(Channel& channel, Voice* pool) {
     Voice& current = *channel.voice;
     const int32_t slot = current.slot;
@@ -51,6 +54,7 @@ Voice& FreeVoiceForTrigger(Channel& channel, Voice* pool) {
     Voice& partner = pool[partnerSlot];
     partner = current;
     partner.slot = partnerSlot;
+    partner.tailFramesLeft = 0;
     current.volume = 0;
     current.splitVolume = 0;
     current.leftTarget = 0;
@@ -78,10 +82,10 @@ void TriggerVoice(Channel& channel, const Sample& sample, Voice* pool) {
     voice.rampFramesLeft = 0;
 }
 
-int32_t VoiceVolume(const Channel& channel, const Module& module) {
-    const double product = (static_cast<double>(channel.volume) + channel.volumeDelta) *
-                           channel.volEnvOutput * channel.fadeoutVolume * module.globalVolume;
-    return NearestInt32(product * VolumeScale);
+// The product of the four volume factors, exact in double precision.
+double VolumeProduct(const Channel& channel, const Module& module) {
+    return (static_cast<double>(channel.volume) + channel.volumeDelta) * channel.volEnvOutput *
+           channel.fadeoutVolume * module.globalVolume;
 }
 
 // The envelope moves the panning by up to 4 steps per envelope unit at the centre and not at
@@ -142,8 +146,11 @@ void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, V
     if (channel.updateFlags & UpdateTrigger) TriggerVoice(channel, sample, pool);
     Voice& voice = *channel.voice;
     if (channel.updateFlags & UpdateVolume) {
-        voice.volume = VoiceVolume(channel, module);
-        voice.splitVolume = voice.volume;
+        // Both are rounded once from the same product: the weight keeps the fine steps of
+        // quiet notes that the 0..128 volume rounds away.
+        const double product = VolumeProduct(channel, module);
+        voice.volume = NearestInt32(product * VolumeScale);
+        voice.splitVolume = NearestInt32(product * WeightVolumeScale);
         SetTargets(voice);
     }
     if (channel.updateFlags & UpdatePanning) {

@@ -85,9 +85,12 @@ struct VoicePool {
     }
 };
 
+// Weights are in units of 1/16384 of volume x panning / 255: 255 x Unit is a gain of 1.
+constexpr int32_t Unit = 16384;
+
 // The gain of a weight, as single precision, widened.
 inline double Gain(int32_t weight) {
-    return static_cast<double>(static_cast<float>(weight) * (1.0f / 255.0f));
+    return static_cast<double>(static_cast<float>(weight) * (1.0f / 4177920.0f));
 }
 
 // What one float of the destination becomes when a product is added to it.

@@ -26,8 +26,11 @@ struct Notes {
     uint64_t beforeData = 0;
 };
 
-constexpr float OneOver255 = 1.0f / 255.0f;
-constexpr float OneOver32640 = 1.0f / 32640.0f;
+// Weight to gain, and weight difference to gain per ramp frame: a weight of 255 x 16384 is a
+// gain of 1, and a ramp lasts 128 frames.
+constexpr float OneOver4177920 = 1.0f / 4177920.0f;
+constexpr float OneOver534773760 = 1.0f / 534773760.0f;
+constexpr int32_t TailFrames = 128;
 constexpr uint64_t Unit = uint64_t{1} << 32;  // one frame in 32.32
 constexpr uint64_t Epsilon = 1;               // 2^-32 frame
 
@@ -106,12 +109,12 @@ inline int32_t PlanRamp(Voice& voice) {
     voice.rampRightStep = 0.0f;
     if (voice.leftTarget != voice.currentLeft) {
         voice.rampLeftStep =
-            static_cast<float>(voice.leftTarget - voice.currentLeft) * OneOver32640;
+            static_cast<float>(voice.leftTarget - voice.currentLeft) * OneOver534773760;
         frames = 128;
     }
     if (voice.rightTarget != voice.currentRight) {
         voice.rampRightStep =
-            static_cast<float>(voice.rightTarget - voice.currentRight) * OneOver32640;
+            static_cast<float>(voice.rightTarget - voice.currentRight) * OneOver534773760;
         frames = 128;
     }
     voice.rampFramesLeft = frames;
@@ -169,10 +172,35 @@ inline bool HandleBoundary(Voice& voice, Notes& notes) {
         MirrorPingPong(voice, sample);
         return true;
     }
+    // The sample has ended: a sample with frames leaves a tail of its last frame at the gains
+    // in force, those of the ramp while one is under way.
+    if (sample.length != 0 && sample.data != nullptr) {
+        const bool ramping = voice.rampFramesLeft != 0;
+        voice.tailValue = sample.data[sample.length - 1];
+        voice.tailLeft =
+            static_cast<float>(ramping ? voice.currentLeft : voice.leftTarget) * OneOver4177920;
+        voice.tailRight =
+            static_cast<float>(ramping ? voice.currentRight : voice.rightTarget) * OneOver4177920;
+        voice.tailFramesLeft = TailFrames;
+    }
     voice.sample = nullptr;
     voice.position = 0;
     voice.positionFraction = 0;
     return false;
+}
+
+// The tail under way over frames frames of destination: tail frame k (0..127) adds
+// v x (gain x (127 - k) x 2^-7) to each side.
+inline void MixTail(Voice& voice, float* destination, uint32_t frames) {
+    for (uint32_t i = 0; i < frames && voice.tailFramesLeft != 0; ++i) {
+        const int32_t k = TailFrames - voice.tailFramesLeft;
+        const double v = voice.tailValue;
+        AddToFloat(destination[2 * i],
+                   v * (static_cast<double>(voice.tailLeft) * (127 - k) * 0x1p-7));
+        AddToFloat(destination[2 * i + 1],
+                   v * (static_cast<double>(voice.tailRight) * (127 - k) * 0x1p-7));
+        --voice.tailFramesLeft;
+    }
 }
 
 inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Notes& notes) {
@@ -191,10 +219,10 @@ inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Note
         if (rampFrames > 0 && frames > static_cast<uint32_t>(rampFrames))
             frames = static_cast<uint32_t>(rampFrames);
         const bool ramping = rampFrames != 0;
-        const float steadyLeft = static_cast<float>(voice.leftTarget) * OneOver255;
-        const float steadyRight = static_cast<float>(voice.rightTarget) * OneOver255;
-        double rampLeft = static_cast<float>(voice.currentLeft) * OneOver255;
-        double rampRight = static_cast<float>(voice.currentRight) * OneOver255;
+        const float steadyLeft = static_cast<float>(voice.leftTarget) * OneOver4177920;
+        const float steadyRight = static_cast<float>(voice.rightTarget) * OneOver4177920;
+        double rampLeft = static_cast<float>(voice.currentLeft) * OneOver4177920;
+        double rampRight = static_cast<float>(voice.currentRight) * OneOver4177920;
         const uint64_t step = StepOf(voice);
         uint64_t p = PositionOf(voice);
         float* frame = destination + 2 * static_cast<uint64_t>(mixed);
@@ -216,9 +244,9 @@ inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Note
         SetPosition(voice, p);
         if (ramping && frames > 0) {
             voice.currentLeft =
-                static_cast<int32_t>(std::nearbyint(rampLeft / static_cast<double>(OneOver255)));
+                static_cast<int32_t>(std::nearbyint(rampLeft / static_cast<double>(OneOver4177920)));
             voice.currentRight =
-                static_cast<int32_t>(std::nearbyint(rampRight / static_cast<double>(OneOver255)));
+                static_cast<int32_t>(std::nearbyint(rampRight / static_cast<double>(OneOver4177920)));
             voice.rampFramesLeft -= static_cast<int32_t>(frames);
             if (voice.rampFramesLeft == 0) {
                 voice.rampLeftStep = 0.0f;
@@ -229,15 +257,20 @@ inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Note
             }
         }
         if (!atBoundary) return;
-        if (!HandleBoundary(voice, notes)) return;
+        if (!HandleBoundary(voice, notes)) {
+            MixTail(voice, destination + 2 * static_cast<uint64_t>(mixed), frameCount - mixed);
+            return;
+        }
         if (mixed == frameCount) return;
     }
 }
 
-// MixVoices: every voice of the pool in slot order 0..63.
+// MixVoices: every slot of the pool in order 0..63, its tail under way first, then its voice.
 inline void MixVoices(Voice* pool, float* destination, uint32_t frameCount, Notes& notes) {
-    for (int slot = 0; slot < VoiceCount; ++slot)
+    for (int slot = 0; slot < VoiceCount; ++slot) {
+        MixTail(pool[slot], destination, frameCount);
         if (pool[slot].sample != nullptr) MixVoice(pool[slot], destination, frameCount, notes);
+    }
 }
 
 // Rounds to the nearest integer, halves to the even neighbour, and saturates to 16 bits,
