@@ -12,7 +12,8 @@ void StartTail(Voice& voice, const Sample& sample) {
     if (sample.length == 0 || sample.data == nullptr) return;
     const bool ramping = voice.rampFramesLeft != 0;
     voice.tailValue = sample.data[sample.length - 1];
-    voice.tailLeft = static_cast<float>(ramping ? voice.currentLeft : voice.leftTarget) * WeightScale;
+    voice.tailLeft =
+        static_cast<float>(ramping ? voice.currentLeft : voice.leftTarget) * WeightScale;
     voice.tailRight =
         static_cast<float>(ramping ? voice.currentRight : voice.rightTarget) * WeightScale;
     voice.tailFramesLeft = TailLength;
@@ -22,7 +23,8 @@ void StartTail(Voice& voice, const Sample& sample) {
 // of two, then times a 16-bit value. A tail at gain 0 on both sides adds exactly nothing and
 // is only counted off.
 void MixTail(Voice& voice, float* destination, uint32_t frames) {
-    const uint32_t count = std::min(frames, static_cast<uint32_t>(std::max(voice.tailFramesLeft, 0)));
+    const uint32_t count =
+        std::min(frames, static_cast<uint32_t>(std::max(voice.tailFramesLeft, 0)));
     if (voice.tailLeft != 0.0f || voice.tailRight != 0.0f) {
         const double value = voice.tailValue;
         for (uint32_t i = 0; i < count; ++i) {

@@ -31,25 +31,98 @@ std::vector<float> MixAlone(Voice& placed, VoicePool& pool, uint32_t frames) {
     return left;
 }
 
-TEST(MixBoundary, ASampleWithoutLoopThatEnds10FramesIntoTheCallContributes10Frames) {
-    const std::vector<int16_t> values = Ramp(10, 500, 100);
+// A sample without a loop that ends 10 frames into a 100-frame call: its last value (8,000 at
+// gain 0.5) falls linearly to 0 over the 128 frames after the end, on into the next call.
+TEST(MixBoundary, ASampleWithoutLoopThatEndsFadesItsLastValueOver128Frames) {
+    std::vector<int16_t> values(10, 3000);
+    values[9] = 8000;
     OwnedSample owned = MakeSample(values);
     VoicePool pool;
-    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, OneStep, 255, 255));
-    const std::vector<float> left = MixAlone(voice, pool, 100);
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(left[k], Added(0.0f, values[k] * Gain(255))) << k;
-    for (int k = 10; k < 100; ++k) EXPECT_EQ(left[k], 0.0f) << k;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, OneStep, 2088960, 0));
+    std::vector<float> out(200, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 100);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(out[2 * k], 1500.0f) << k;
+    EXPECT_EQ(out[2 * 9], 4000.0f);
+    EXPECT_EQ(out[2 * 10], 3968.75f);
+    EXPECT_EQ(out[2 * 11], 3937.5f);
+    EXPECT_EQ(out[2 * 12], 3906.25f);
+    EXPECT_EQ(out[2 * 99], 1187.5f);
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(out[2 * k + 1], 0.0f) << k;
     EXPECT_EQ(voice.sample, nullptr);
     EXPECT_EQ(PositionOf(voice), 0u);
+    EXPECT_EQ(voice.tailFramesLeft, 38);
+
+    std::vector<float> next(200, 0.0f);
+    MixVoices(pool.voices.data(), next.data(), 100);
+    EXPECT_EQ(next[0], 1156.25f);
+    EXPECT_EQ(next[2 * 36], 31.25f);
+    for (int k = 37; k < 100; ++k) EXPECT_EQ(next[2 * k], 0.0f) << k;
+    EXPECT_EQ(voice.tailFramesLeft, 0);
+}
+
+// The gains of a tail are those in force at the end: the ramp's, written back, while one is
+// under way; the targets' otherwise.
+TEST(MixBoundary, ATailTakesTheGainsInForceWhenTheSampleEnds) {
+    OwnedSample owned = MakeSample(std::vector<int16_t>(50, 1000));
+    VoicePool pool;
+    Voice& ramping = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 1638400, 819200));
+    Voice& steady = pool.Place(1, SteadyVoice(owned.sample, 0, OneStep, 4177920, 0));
+    std::vector<float> out(2 * 60, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 60);
+    EXPECT_EQ(ramping.currentLeft, 640000);  // 50 x 1,638,400 / 128
+    EXPECT_EQ(ramping.currentRight, 320000);
+    EXPECT_EQ(ramping.tailLeft, 640000 * (1.0f / 4177920.0f));
+    EXPECT_EQ(ramping.tailRight, 320000 * (1.0f / 4177920.0f));
+    EXPECT_EQ(ramping.tailFramesLeft, 118);
+    EXPECT_EQ(steady.tailLeft, Gain(4177920));
+    EXPECT_EQ(steady.tailRight, 0.0f);
+    EXPECT_EQ(steady.tailValue, 1000);
+}
+
+// A sample of length 0, or one without data, ends without a tail.
+TEST(MixBoundary, ASampleWithoutFramesLeavesNoTail) {
+    OwnedSample empty = MakeSample({});
+    Sample noData{};
+    VoicePool pool;
+    Voice& first = pool.Place(0, SteadyVoice(empty.sample, 0, OneStep, 4177920, 4177920));
+    Voice& second = pool.Place(1, SteadyVoice(noData, 0, OneStep, 4177920, 4177920));
+    std::vector<float> out(2 * 10, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 10);
+    EXPECT_EQ(first.sample, nullptr);
+    EXPECT_EQ(second.sample, nullptr);
+    EXPECT_EQ(first.tailFramesLeft, 0);
+    EXPECT_EQ(second.tailFramesLeft, 0);
+    for (float value : out) EXPECT_EQ(value, 0.0f);
+}
+
+// A slot's tail comes first, then its voice sounding again; a second end on the slot replaces
+// the tail under way.
+TEST(MixBoundary, ASecondEndOnTheSlotReplacesTheTailUnderWay) {
+    OwnedSample owned = MakeSample({0, 0, 0, 2000});
+    VoicePool pool;
+    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, 0, OneStep, 4177920, 4177920));
+    std::vector<float> out(2 * 8, 0.0f);
+    MixVoices(pool.voices.data(), out.data(), 8);
+    EXPECT_EQ(voice.tailFramesLeft, 124);
+    voice.sample = &owned.sample;  // a new note on the idle voice: the tail stays
+    std::vector<float> again(2 * 8, 0.0f);
+    MixVoices(pool.voices.data(), again.data(), 8);
+    // Frame 3: the old tail's frame 7 (2,000 x 120 / 128), then the sample's last frame.
+    EXPECT_EQ(again[2 * 3], 1875.0f + 2000.0f);
+    // Frame 4: the old tail's frame 8, then the new tail's frame 0.
+    EXPECT_EQ(again[2 * 4], 1859.375f + 1984.375f);
+    EXPECT_EQ(voice.tailFramesLeft, 124);
 }
 
 TEST(MixBoundary, TheLastFrameOfASampleWithoutLoopInterpolatesTowardsTheZeroGuard) {
     OwnedSample owned = MakeSample({1000, 2000});
     VoicePool pool;
-    Voice& voice = pool.Place(0, SteadyVoice(owned.sample, Frames(1) + Half, OneStep, 255, 0));
+    Voice& voice =
+        pool.Place(0, SteadyVoice(owned.sample, Frames(1) + Half, OneStep, 255 * Unit, 0));
     const std::vector<float> left = MixAlone(voice, pool, 3);
-    EXPECT_EQ(left[0], Added(0.0f, 1000 * Gain(255)));
-    EXPECT_EQ(left[1], 0.0f);
+    EXPECT_EQ(left[0], 1000.0f);
+    // The tail of the last frame follows.
+    EXPECT_EQ(left[1], Added(0.0f, 2000 * (Gain(255 * Unit) * 127 / 128)));
     EXPECT_EQ(voice.sample, nullptr);
 }
 
@@ -287,7 +360,8 @@ TEST(MixBoundary, ABoundaryFarAwayStillStopsAVoiceFastEnoughToReachIt) {
     MixVoices(pool.voices.data(), out.data(), 884);
     EXPECT_EQ(voice.sample, nullptr);
     EXPECT_EQ(out[2 * 838], Added(0.0f, Gain(255)));  // frame 838 reads 16,760,000
-    EXPECT_EQ(out[2 * 839], 0.0f);
+    // The tail of the last frame (1) follows.
+    EXPECT_EQ(out[2 * 839], Added(0.0f, Gain(255) * 127 / 128));
 }
 
 }  // namespace

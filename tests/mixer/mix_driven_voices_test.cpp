@@ -52,10 +52,35 @@ TEST(MixDrivenVoices, AVoiceLeftBehindStillRampingDownIsMixed) {
     EXPECT_EQ(out[0], Added(0.0f, 900 * Gain(40)));
 }
 
+// A tail under way on a slot left behind is not silent: it is mixed, while the voice at weight
+// 0 there stays where it is.
+TEST(MixDrivenVoices, ATailOnASlotLeftBehindIsStillMixed) {
+    SwapScene scene(0, 0);
+    Voice& leftBehind = scene.voices[3];
+    leftBehind.tailValue = 1024;
+    leftBehind.tailLeft = 0.5f;
+    leftBehind.tailRight = 0.25f;
+    leftBehind.tailFramesLeft = 100;
+    std::vector<float> out(2 * 60, 0.0f);
+    MixDrivenVoices(scene.voices.data(), scene.driven, out.data(), 60);
+    EXPECT_EQ(out[0], 1024 * 0.5f * 99 / 128);  // tail frame 28
+    EXPECT_EQ(out[1], 1024 * 0.25f * 99 / 128);
+    EXPECT_EQ(out[2 * 59], 1024 * 0.5f * 40 / 128);
+    EXPECT_EQ(leftBehind.tailFramesLeft, 40);
+    EXPECT_EQ(PositionOf(leftBehind), Frames(5));
+}
+
 TEST(MixDrivenVoices, TheOutputIsThatOfMixingEveryVoice) {
     for (int32_t current : {0, 40}) {
         SwapScene skipping(current, 77);
         SwapScene everything(current, 77);
+        // A tail under way on the slot left behind, as a sample end there would leave it.
+        for (SwapScene* scene : {&skipping, &everything}) {
+            scene->voices[3].tailValue = -3000;
+            scene->voices[3].tailLeft = 0.75f;
+            scene->voices[3].tailRight = 0.125f;
+            scene->voices[3].tailFramesLeft = 128;
+        }
         std::vector<float> expected(2 * 300, 0.0f), actual(2 * 300, 0.0f);
         for (int call = 0; call < 3; ++call) {
             MixVoices(everything.voices.data(), expected.data() + 200 * call, 100);

@@ -11,7 +11,7 @@ namespace qor {
 namespace {
 
 constexpr float RampStep(int32_t difference) {
-    return static_cast<float>(difference) * (1.0f / 32640.0f);
+    return static_cast<float>(difference) * (1.0f / 534773760.0f);
 }
 
 // A long looping sample of one value, so that every frame reads exactly that value.
@@ -25,31 +25,54 @@ std::vector<float> Mix(VoicePool& pool, uint32_t frames) {
     return out;
 }
 
-TEST(MixRamp, ANewNoteRampsIn50FramesToWeight39AndTheNextCallFinishesTheSameRamp) {
+TEST(MixRamp, ANewNoteRampsIn50FramesTo640000AndTheNextCallFinishesTheSameRamp) {
+    constexpr int32_t Target = 100 * Unit;  // 1,638,400
     OwnedSample owned = Constant(1000);
     VoicePool pool;
-    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 100, 100));
+    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, Target, Target));
     const std::vector<float> first = Mix(pool, 50);
     EXPECT_EQ(first[0], 0.0f);
-    EXPECT_EQ(voice.currentLeft, 39);  // 50 x 100 / 128 = 39.06
-    EXPECT_EQ(voice.currentRight, 39);
+    EXPECT_EQ(voice.currentLeft, 640000);  // 50 x 1,638,400 / 128, exact after rounding
+    EXPECT_EQ(voice.currentRight, 640000);
     EXPECT_EQ(voice.rampFramesLeft, 78);
-    EXPECT_EQ(voice.rampLeftStep, RampStep(100));
-    EXPECT_EQ(voice.rampRightStep, RampStep(100));
-    EXPECT_EQ(voice.rampLeftTarget, 100);
+    EXPECT_EQ(voice.rampLeftStep, RampStep(Target));
+    EXPECT_EQ(voice.rampRightStep, RampStep(Target));
+    EXPECT_EQ(voice.rampLeftTarget, Target);
 
     const std::vector<float> second = Mix(pool, 100);
-    // The ramp goes on from the stored weight 39, with the same step.
-    EXPECT_EQ(second[0], Added(0.0f, 1000 * Gain(39)));
-    const double afterOneStep = Gain(39) + static_cast<double>(RampStep(100));
+    // The ramp goes on from the stored weight, with the same step.
+    EXPECT_EQ(second[0], Added(0.0f, 1000 * Gain(640000)));
+    const double afterOneStep = Gain(640000) + static_cast<double>(RampStep(Target));
     EXPECT_EQ(second[2], Added(0.0f, 1000 * afterOneStep));
     // From frame 78 on the weights are exactly the targets.
-    for (int k = 78; k < 100; ++k) EXPECT_EQ(second[2 * k], Added(0.0f, 1000 * Gain(100))) << k;
-    EXPECT_EQ(voice.currentLeft, 100);
-    EXPECT_EQ(voice.currentRight, 100);
+    for (int k = 78; k < 100; ++k) EXPECT_EQ(second[2 * k], Added(0.0f, 1000 * Gain(Target))) << k;
+    EXPECT_EQ(voice.currentLeft, Target);
+    EXPECT_EQ(voice.currentRight, Target);
     EXPECT_EQ(voice.rampFramesLeft, 0);
     EXPECT_EQ(voice.rampLeftStep, 0.0f);
     EXPECT_EQ(voice.rampRightStep, 0.0f);
+}
+
+// A quiet voice's weights (volume 5, envelope 8, fade-out 64256 at panning 240): the ramp from
+// 0 moves by steps of a few millionths and lands exactly on the targets.
+TEST(MixRamp, AQuietNoteRampsByFineStepsToItsTargets) {
+    OwnedSample owned = Constant(32767);
+    VoicePool pool;
+    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 1176, 18825));
+    Mix(pool, 50);
+    EXPECT_EQ(voice.rampLeftStep, 0x1.272728p-19f);
+    EXPECT_EQ(voice.rampRightStep, 0x1.274b4cp-15f);
+    EXPECT_EQ(voice.currentLeft, 459);    // 459.375
+    EXPECT_EQ(voice.currentRight, 7354);  // 7,353.52
+    Mix(pool, 78);
+    EXPECT_EQ(voice.currentLeft, 1176);
+    EXPECT_EQ(voice.currentRight, 18825);
+    const std::vector<float> steady = Mix(pool, 1);
+    EXPECT_EQ(Gain(1176), static_cast<double>(2.81479792e-04f));
+    EXPECT_EQ(Gain(18825), static_cast<double>(4.50583082e-03f));
+    EXPECT_EQ(steady[0], Added(0.0f, 32767 * Gain(1176)));
+    EXPECT_NEAR(steady[0], 9.2, 0.05);
+    EXPECT_NEAR(steady[1], 147.6, 0.05);
 }
 
 TEST(MixRamp, EachSideRampsFromItsOwnWeightAndASideThatStaysHasStep0) {
@@ -72,14 +95,14 @@ TEST(MixRamp, EachSideRampsFromItsOwnWeightAndASideThatStaysHasStep0) {
 TEST(MixRamp, ATargetChangedDuringARampStartsANew128FrameRampFromTheCurrentWeights) {
     OwnedSample owned = Constant(1000);
     VoicePool pool;
-    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 100, 100));
+    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 100 * Unit, 100 * Unit));
     Mix(pool, 50);
-    voice.leftTarget = 50;
+    voice.leftTarget = 50 * Unit;
     Mix(pool, 10);
-    EXPECT_EQ(voice.rampLeftTarget, 50);
-    EXPECT_EQ(voice.rampRightTarget, 100);
-    EXPECT_EQ(voice.rampLeftStep, RampStep(50 - 39));
-    EXPECT_EQ(voice.rampRightStep, RampStep(100 - 39));
+    EXPECT_EQ(voice.rampLeftTarget, 50 * Unit);
+    EXPECT_EQ(voice.rampRightTarget, 100 * Unit);
+    EXPECT_EQ(voice.rampLeftStep, RampStep(50 * Unit - 640000));
+    EXPECT_EQ(voice.rampRightStep, RampStep(100 * Unit - 640000));
     EXPECT_EQ(voice.rampFramesLeft, 118);
 }
 
@@ -131,11 +154,13 @@ TEST(MixRamp, ARampThatEndsInsideAChunkLetsTheRestOfTheChunkRunSteadyToTheBounda
     // Without a loop the sample ends 300 frames in; the ramp ends after 128.
     OwnedSample owned = MakeSample(std::vector<int16_t>(300, -500));
     VoicePool pool;
-    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 0, 128));
-    const std::vector<float> out = Mix(pool, 400);
-    EXPECT_EQ(out[2 * 200 + 1], Added(0.0f, -500 * Gain(128)));
-    EXPECT_EQ(out[2 * 299 + 1], Added(0.0f, -500 * Gain(128)));
-    EXPECT_EQ(out[2 * 300 + 1], 0.0f);
+    Voice& voice = pool.Place(0, TriggeredVoice(owned.sample, OneStep, 0, 128 * Unit));
+    const std::vector<float> out = Mix(pool, 500);
+    EXPECT_EQ(out[2 * 200 + 1], Added(0.0f, -500 * Gain(128 * Unit)));
+    EXPECT_EQ(out[2 * 299 + 1], Added(0.0f, -500 * Gain(128 * Unit)));
+    // Then the tail of the last frame, at the target gain, down to 0 on its 128th frame.
+    EXPECT_EQ(out[2 * 300 + 1], Added(0.0f, -500 * (Gain(128 * Unit) * 127 / 128)));
+    EXPECT_EQ(out[2 * 427 + 1], 0.0f);
     EXPECT_EQ(voice.sample, nullptr);
 }
 

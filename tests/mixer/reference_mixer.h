@@ -243,10 +243,10 @@ inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Note
         mixed += frames;
         SetPosition(voice, p);
         if (ramping && frames > 0) {
-            voice.currentLeft =
-                static_cast<int32_t>(std::nearbyint(rampLeft / static_cast<double>(OneOver4177920)));
-            voice.currentRight =
-                static_cast<int32_t>(std::nearbyint(rampRight / static_cast<double>(OneOver4177920)));
+            voice.currentLeft = static_cast<int32_t>(
+                std::nearbyint(rampLeft / static_cast<double>(OneOver4177920)));
+            voice.currentRight = static_cast<int32_t>(
+                std::nearbyint(rampRight / static_cast<double>(OneOver4177920)));
             voice.rampFramesLeft -= static_cast<int32_t>(frames);
             if (voice.rampFramesLeft == 0) {
                 voice.rampLeftStep = 0.0f;

@@ -256,8 +256,9 @@ Voice HandVoice(const HandCase& c, const Sample& sample) {
     if (w.framesLeft != 0) {
         voice.rampLeftTarget = w.leftTarget;
         voice.rampRightTarget = w.rightTarget;
-        voice.rampLeftStep = static_cast<float>(w.leftTarget - w.rampFrom) * (1.0f / 32640.0f);
-        voice.rampRightStep = static_cast<float>(w.rightTarget - w.rampFrom) * (1.0f / 32640.0f);
+        voice.rampLeftStep = static_cast<float>(w.leftTarget - w.rampFrom) * (1.0f / 534773760.0f);
+        voice.rampRightStep =
+            static_cast<float>(w.rightTarget - w.rampFrom) * (1.0f / 534773760.0f);
         voice.rampFramesLeft = w.framesLeft;
     }
     return voice;
@@ -449,7 +450,7 @@ Voice SteadyVoice(const Sample& sample, uint64_t position, uint64_t step, int32_
 }
 
 double Gain(int32_t weight) {
-    return static_cast<float>(weight) * (1.0f / 255.0f);
+    return static_cast<float>(weight) * (1.0f / 4177920.0f);
 }
 
 float Added(float before, double product) {
@@ -457,19 +458,19 @@ float Added(float before, double product) {
 }
 
 // The worked numbers of the mixing rules, on the reference and every mixer alike.
-TEST(ReferenceMixer, ANewNoteRampsTo39In50FramesAndReachesTheTargetsExactly) {
+TEST(ReferenceMixer, ANewNoteRampsTo640000In50FramesAndReachesTheTargetsExactly) {
     const auto owned = BuildSample(std::vector<int16_t>(4096, 1000), LoopForward, 0, 4096);
-    Voice voice = SteadyVoice(owned->sample, 0, Unit, 100, 100);
+    Voice voice = SteadyVoice(owned->sample, 0, Unit, 1638400, 1638400);
     voice.currentLeft = voice.currentRight = 0;
     const Mixed first = MixChecked(voice, {50});
-    EXPECT_EQ(first.voice.currentLeft, 39);
-    EXPECT_EQ(first.voice.currentRight, 39);
+    EXPECT_EQ(first.voice.currentLeft, 640000);
+    EXPECT_EQ(first.voice.currentRight, 640000);
     EXPECT_EQ(first.voice.rampFramesLeft, 78);
     const Mixed second = MixChecked(first.voice, {100});
-    EXPECT_EQ(second.voice.currentLeft, 100);
+    EXPECT_EQ(second.voice.currentLeft, 1638400);
     EXPECT_EQ(second.voice.rampFramesLeft, 0);
-    EXPECT_EQ(second.floats[2 * 78], Added(0.0f, 1000 * Gain(100)));
-    EXPECT_NE(second.floats[2 * 77], Added(0.0f, 1000 * Gain(100)));
+    EXPECT_EQ(second.floats[2 * 78], Added(0.0f, 1000 * Gain(1638400)));
+    EXPECT_NE(second.floats[2 * 77], Added(0.0f, 1000 * Gain(1638400)));
 }
 
 TEST(ReferenceMixer, ATargetChangeDuringARampStartsANewOneAndAChangeBackEndsIt) {
@@ -654,12 +655,15 @@ uint64_t RandomStep(Random& random, const Sample& sample) {
     return std::max<uint64_t>(step, Hz100);
 }
 
+// Weights in units of 1/16384: up to 2,088,960 at volumes up to 64, up to 8,323,200 with a
+// Cxx volume of 255, a few thousand for quiet notes; the wide ones lie beyond every limit.
 int32_t RandomWeight(Random& random, bool wide) {
-    if (wide) return static_cast<int32_t>(random.Between(-(1 << 22), 1 << 22));
+    if (wide) return static_cast<int32_t>(random.Between(-(1 << 25), 1 << 25));
     const uint64_t kind = random.Below(10);
     if (kind == 0) return 0;
-    if (kind == 1) return static_cast<int32_t>(random.Between(0, 255));
-    return static_cast<int32_t>(random.Between(0, 128));
+    if (kind == 1) return static_cast<int32_t>(random.Between(0, 8323200));
+    if (kind == 2) return static_cast<int32_t>(random.Between(0, 20000));
+    return static_cast<int32_t>(random.Between(0, 2088960));
 }
 
 // A position where the voice can stand at the start of a call, including the rare ones
@@ -733,8 +737,10 @@ void WeighRandomly(Random& random, Voice& voice, uint32_t rampEnd) {
     const int32_t fromRight = RandomWeight(random, wide);
     voice.rampLeftTarget = random.Chance(80) ? voice.leftTarget : RandomWeight(random, wide);
     voice.rampRightTarget = random.Chance(80) ? voice.rightTarget : RandomWeight(random, wide);
-    voice.rampLeftStep = static_cast<float>(voice.rampLeftTarget - fromLeft) * (1.0f / 32640.0f);
-    voice.rampRightStep = static_cast<float>(voice.rampRightTarget - fromRight) * (1.0f / 32640.0f);
+    voice.rampLeftStep =
+        static_cast<float>(voice.rampLeftTarget - fromLeft) * (1.0f / 534773760.0f);
+    voice.rampRightStep =
+        static_cast<float>(voice.rampRightTarget - fromRight) * (1.0f / 534773760.0f);
     voice.rampFramesLeft = static_cast<int32_t>(random.Between(1, 128));
     if (rampEnd != 0) {
         voice.rampFramesLeft = static_cast<int32_t>(rampEnd);

@@ -47,7 +47,7 @@ XmSong WatchedSong() {
 
 TEST(SongEndRender, WatchingChangesNoSampleAndFindsTheMeasuredEnd) {
     const XmSong song = WatchedSong();
-    constexpr int Blocks = 400;  // about two passes
+    constexpr int Blocks = 300;  // more than two passes, less than three
 
     RenderingPlayer plain(song);
     const std::vector<int16_t> expected = plain.Blocks(Blocks);

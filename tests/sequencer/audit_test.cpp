@@ -27,7 +27,7 @@ TEST(StoredNotes, NotesAboveKeyOffStartTheSilentPlaceholder) {
         EXPECT_EQ(run.channel().note, note - 1);
         EXPECT_EQ(run.voice().slot, 32);
         EXPECT_EQ(run.voice().sample, &dummySample);
-        EXPECT_EQ(run.voice().splitVolume, 0);
+        EXPECT_EQ(run.voice().volume, 0);
         EXPECT_EQ(run.state().voices[0].sample, run.sample()) << "the old note fades out";
     }
 }
@@ -55,6 +55,7 @@ ModulePtr SongThroughACellLessSlot() {
 
 TEST(CellLessPatternSlot, ARowPastItsEndTouchesNoChannel) {
     SongRun run(SongThroughACellLessSlot());
+    run.channel().fadeoutVolume = 65536;  // the instrument beside the key-off keeps it
     EXPECT_EQ(run.Positions(3), (std::vector<std::pair<int, int>>{{0, 0}, {1, 20}, {2, 0}}));
     EXPECT_EQ(run.channel().fadeoutVolume, 65536 - 2 * 32)
         << "only the rows of orders 0 and 2 ran the fade-out";

@@ -30,13 +30,14 @@ XmInstrument EnvelopedInstrument() {
 }
 
 // Row 0 T03 ends in its silent phase. Only a volume command, a tremolo or an instrument reset
-// ends the mute; key-offs, a cut, panning, a note alone and a retrigger leave it.
+// ends the mute; key-offs (one with an instrument too), a cut, panning, a note alone and a
+// retrigger leave it.
 TEST(FidelityEdgeCases, WhatEndsATremorMuteAndWhatDoesNot) {
     const std::vector<TremorMuteCase> cases = {
         {"a key-off note", NoteCell(StoredKeyOff, 0), {-32, -32}, {1, 1}},
         {"K00", EffectCell('K', 0), {-32, -32}, {1, 1}},
         {"K01 on tick 1", EffectCell('K', 1), {-32, -32}, {1, 1}},
-        {"a key-off with an instrument resets it", NoteCell(StoredKeyOff, 1), {0, 0}, {0, 0}},
+        {"a key-off with an instrument", NoteCell(StoredKeyOff, 1), {-32, -32}, {1, 1}},
         {"EC0 cuts the volume but keeps the mute", EffectCell('E', 0xC0), {0, 0}, {1, 1}},
         {"volume byte 0x55 sets no volume", MakeCell(0, 0, 0x55, '0', 0), {-32, -32}, {1, 1}},
         {"E84", EffectCell('E', 0x84), {-32, -32}, {1, 1}},
@@ -155,9 +156,9 @@ TEST(FidelityEdgeCases, TheMultiRetrigCountAroundKeyOffsAndDelayedCells) {
         {"a key-off alone",
          {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(StoredKeyOff, 0, 0, 'R', 0x03)},
          {1, 0, 1, 0, 0, 1, 0, 0}},
-        {"a key-off with an instrument",
+        {"a key-off with an instrument keeps the count",
          {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(StoredKeyOff, 1, 0, 'R', 0x03)},
-         {1, 0, 1, 0, 0, 0, 1, 0}},
+         {1, 0, 1, 0, 0, 1, 0, 0}},
         {"a delayed cell",
          {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(C4, 1, 0, 'E', 0xD2), EffectCell('R', 0x03)},
          {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}},

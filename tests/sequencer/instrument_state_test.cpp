@@ -119,7 +119,7 @@ TEST(InstrumentState, OnePointEnvelopesAreAConstantLevel) {
         for (size_t tick = 0; tick < c.outputs.size(); ++tick) {
             run.Tick();
             outputs.push_back(run.channel().volEnvOutput);
-            voiceVolumes.push_back(run.voice().splitVolume);
+            voiceVolumes.push_back(run.voice().volume);
             EXPECT_EQ(run.channel().volEnvDone, 1) << "tick " << tick;
             EXPECT_EQ(run.channel().volume, 64) << "tick " << tick;
         }
@@ -163,7 +163,7 @@ TEST(InstrumentState, EnvelopePositionOnAOnePointEnvelope) {
 
 TEST(InstrumentState, TheEnvelopeScalesTheVoiceVolume) {
     SongRun run(InstrumentSong(FallingEnvelope(), {NoteCell(C4)}));
-    const Values volumes = run.Collect(11, [](const Channel& c) { return c.voice->splitVolume; });
+    const Values volumes = run.Collect(11, [](const Channel& c) { return c.voice->volume; });
     EXPECT_EQ(volumes, (Values{128, 114, 102, 88, 76, 64, 50, 38, 24, 12, 0}));
 }
 
@@ -198,7 +198,9 @@ struct PositionCase {
 TEST(InstrumentState, EnvelopePositionEffect) {
     const PositionCase cases[] = {
         {"L05 lands halfway down", EffectCell('L', 5), 32, {25, 19, 12, 6, 0}, 0},
-        {"L00 goes back to the start", EffectCell('L', 0), 64, {57, 51, 44, 38, 32}, 0},
+        // On the first point's own tick the envelope stands on that point, and the next step
+        // arrives there again.
+        {"L00 goes back to the start", EffectCell('L', 0), 64, {64, 57, 51, 44, 38}, 0},
         {"L0A is the last point", EffectCell('L', 10), 0, {0, 0, 0, 0, 0}, 1},
         {"L0C past the last point holds its value", EffectCell('L', 12), 0, {0, 0, 0, 0, 0}, 1},
         {"LFF", EffectCell('L', 0xFF), 0, {0, 0, 0, 0, 0}, 1},
@@ -300,12 +302,16 @@ struct ReachCase {
     int32_t right;
 };
 
-// Panning 0 is heard on the left, 255 on the right; the envelope moves the centre most.
+// Panning 0 is heard on the left, 255 on the right; the envelope moves the centre most. At
+// full volume the weight is 2,088,960 = 255 x 8192, so each unit of panning moves 8192.
 TEST(InstrumentState, PanningEnvelopeReach) {
+    constexpr int32_t U = 8192;
     const ReachCase cases[] = {
-        {128, 32, 128, 63, 64}, {128, 64, 255, 0, 128},  {128, 0, 0, 128, 0},
-        {0, 64, 0, 128, 0},     {255, 0, 255, 0, 128},   {64, 64, 128, 63, 64},
-        {64, 0, 0, 128, 0},     {200, 40, 208, 23, 104}, {32, 48, 48, 103, 24},
+        {128, 32, 128, 127 * U, 128 * U}, {128, 64, 255, 0, 255 * U},
+        {128, 0, 0, 255 * U, 0},          {0, 64, 0, 255 * U, 0},
+        {255, 0, 255, 0, 255 * U},        {64, 64, 128, 127 * U, 128 * U},
+        {64, 0, 0, 255 * U, 0},           {200, 40, 208, 47 * U, 208 * U},
+        {32, 48, 48, 207 * U, 48 * U},
     };
     for (const ReachCase& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.panning} << " " << c.envelope);

@@ -77,8 +77,8 @@ TEST(Retrigger, E90WithoutANoteRestartsOnTheFirstTick) {
 TEST(Retrigger, ARetriggerMovesTheNoteToThePartnerSlot) {
     SongRun run(RowsSong({MakeCell(C4, 1, 0, 'E', 0x93)}));
     EXPECT_EQ(run.Collect(6, Slot), (Values{0, 0, 0, 32, 32, 32}));
-    EXPECT_EQ(run.state().voices[0].splitVolume, 0);
-    EXPECT_EQ(run.voice().splitVolume, 64);
+    EXPECT_EQ(run.state().voices[0].volume, 0);
+    EXPECT_EQ(run.voice().volume, 64);
 }
 
 struct RetrigCountCase {
@@ -94,9 +94,9 @@ TEST(Retrigger, TheMultiRetrigCountRunsOnAcrossRows) {
         {"R03 on three rows",
          {MakeCell(C4, 1, 0, 'R', 0x03), EffectCell('R', 0x03), EffectCell('R', 0x03)},
          {1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}},
-        {"R03, then a note without instrument",
+        {"R03, then a note without instrument keeps the count",
          {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(C4, 0, 0, 'R', 0x03)},
-         {1, 0, 1, 0, 1, 0, 1, 0}},
+         {1, 0, 1, 0, 1, 1, 0, 0}},
         {"R03, then an instrument alone",
          {MakeCell(C4, 1, 0, 'R', 0x03), MakeCell(0, 1, 0, 'R', 0x03)},
          {1, 0, 1, 0, 0, 0, 1, 0}},
@@ -237,7 +237,7 @@ TEST(Retrigger, ADelayedNoteOnAFreshChannelStartsFromSilence) {
         run.Collect(6, [](const Channel& c) { return c.voice->sample != nullptr; });
     EXPECT_EQ(started, (Values{0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(run.voice().slot, 0);
-    EXPECT_EQ(run.voice().splitVolume, 64);
+    EXPECT_EQ(run.voice().volume, 64);
 }
 
 // Until the delayed note starts, the row leaves the playing note alone: its envelope runs
@@ -248,16 +248,15 @@ TEST(Retrigger, ANoteDelayLeavesThePlayingNoteAloneUntilTheNoteStarts) {
     song.instruments[0].volumeEnvelope.type = EnvelopeOn;
     SongRun run(song);
     run.Tick(6);
-    EXPECT_EQ(run.voice().splitVolume, 64);
-    const Values voiceVolumes =
-        run.Collect(3, [](const Channel& c) { return c.voice->splitVolume; });
+    EXPECT_EQ(run.voice().volume, 64);
+    const Values voiceVolumes = run.Collect(3, [](const Channel& c) { return c.voice->volume; });
     EXPECT_EQ(voiceVolumes, (Values{50, 38, 24}));
     EXPECT_EQ(run.channel().volEnvOutput, 12);
     EXPECT_EQ(run.voice().slot, 0);
     run.Tick();
     EXPECT_EQ(run.voice().slot, 32);
     EXPECT_EQ(run.channel().volEnvOutput, 64);
-    EXPECT_EQ(run.voice().splitVolume, 128);
+    EXPECT_EQ(run.voice().volume, 128);
 }
 
 // EE2 at speed 6: every tick-counting effect counts through all 18 ticks of the row; the note
@@ -291,6 +290,50 @@ TEST(Retrigger, TickCountingEffectsRunThroughThePatternDelay) {
                                 448, 192}));
     run.Tick();
     EXPECT_EQ(run.module().row, 1);
+}
+
+struct RetrigStepCase {
+    std::string name;
+    std::vector<XmCell> rows;
+    Values counters;  // the counter after each tick, speed 4
+    Values triggers;
+};
+
+// What resets the multi retrig's counter (an instrument, unless beside a key-off) and what
+// keeps the first tick from counting (a volume byte 0x11..0x50 that sets a volume): a note
+// without an instrument keeps the count, and so does a key-off with one; a panning byte
+// counts.
+TEST(Retrigger, WhatResetsAndWhatSkipsTheMultiRetrigCount) {
+    const RetrigStepCase cases[] = {
+        {"C-5 01 .. R03, then === 01 .. R03",
+         {MakeCell(C5, 1, 0, 'R', 0x03), MakeCell(StoredKeyOff, 1, 0, 'R', 0x03)},
+         {1, 2, 0, 1, 2, 0, 1, 2},
+         {1, 0, 1, 0, 0, 1, 0, 0}},
+        {"... 01 .. R03, C-5 .. 50 R03, ... .. .. R03, ... .. C0 R03",
+         {NoteCell(C5), MakeCell(0, 1, 0, 'R', 0x03), MakeCell(C5, 0, 0x50, 'R', 0x03),
+          EffectCell('R', 0x03), MakeCell(0, 0, 0xC0, 'R', 0x03)},
+         {0, 0, 0, 0, 1, 2, 0, 1, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0},
+         {1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}},
+        {"a set volume of 0 (0x10) counts",
+         {MakeCell(C5, 1, 0x10, 'R', 0x02)},
+         {1, 0, 1, 0},
+         {1, 1, 0, 1}},
+    };
+    for (const RetrigStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = RowsSong(c.rows);
+        song.tempo = 4;
+        SongRun run(song);
+        Values counters;
+        Values triggers;
+        for (size_t tick = 0; tick < c.counters.size(); ++tick) {
+            run.Tick();
+            counters.push_back(run.channel().retrigCounter);
+            triggers.push_back(Triggered(run.channel()));
+        }
+        EXPECT_EQ(counters, c.counters);
+        EXPECT_EQ(triggers, c.triggers);
+    }
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ TEST(RowProcessing, ANoteWithAnInstrumentStartsItsSample) {
         EXPECT_EQ(voice.sample, run.sample());
         EXPECT_EQ(voice.stepInteger, 0u);
         EXPECT_EQ(voice.stepFraction, c.stepFraction);
-        EXPECT_EQ(voice.splitVolume, 128);
-        EXPECT_EQ(voice.leftTarget, 63);
-        EXPECT_EQ(voice.rightTarget, 64);
+        EXPECT_EQ(voice.volume, 128);
+        EXPECT_EQ(voice.splitVolume, 2088960);
+        EXPECT_EQ(voice.leftTarget, 1040384);
+        EXPECT_EQ(voice.rightTarget, 1048576);
     }
 }
 
@@ -88,7 +89,7 @@ TEST(RowProcessing, MissingInstrumentsAndSamplesPlayTheSilentPlaceholder) {
         run.Tick(6);
         EXPECT_EQ(run.voice().sample, &dummySample);
         EXPECT_EQ(run.channel().volume, 0);
-        EXPECT_EQ(run.voice().splitVolume, 0);
+        EXPECT_EQ(run.voice().volume, 0);
     }
 }
 
@@ -118,7 +119,7 @@ TEST(RowProcessing, NotesAboveTheMapPlayTheSilentPlaceholder) {
         run.Tick(6);
         EXPECT_EQ(run.channel().note, note - 1);
         EXPECT_EQ(run.voice().sample, &dummySample);
-        EXPECT_EQ(run.voice().splitVolume, 0);
+        EXPECT_EQ(run.voice().volume, 0);
     }
 }
 
@@ -128,7 +129,7 @@ TEST(RowProcessing, ANoteOnAChannelThatNeverHadAnInstrumentIsSilent) {
     EXPECT_EQ(run.voice().sample, run.sample());
     EXPECT_EQ(run.channel().volEnvOutput, 0);
     EXPECT_EQ(run.channel().fadeoutVolume, 0);
-    EXPECT_EQ(run.voice().splitVolume, 0);
+    EXPECT_EQ(run.voice().volume, 0);
 }
 
 TEST(RowProcessing, AnInstrumentAloneResetsTheChannelWithoutRestartingTheSample) {
@@ -141,24 +142,24 @@ TEST(RowProcessing, AnInstrumentAloneResetsTheChannelWithoutRestartingTheSample)
     EXPECT_EQ(run.voice().slot, 0);
     EXPECT_EQ(run.voice().position, 300u);
     EXPECT_EQ(run.channel().updateFlags & UpdateTrigger, 0);
-    EXPECT_EQ(run.voice().splitVolume, 128);
+    EXPECT_EQ(run.voice().volume, 128);
 }
 
 TEST(RowProcessing, AKeyOffWithoutVolumeEnvelopeSilencesAtOnceAndAnInstrumentRevivesIt) {
     SongRun run(OnePatternSong(
         {{0, 0, NoteCell(C4)}, {1, 0, NoteCell(StoredKeyOff, 0)}, {2, 0, NoteCell(0, 1)}}));
     run.Tick(6);
-    EXPECT_EQ(run.voice().splitVolume, 128);
+    EXPECT_EQ(run.voice().volume, 128);
     run.Tick();
     EXPECT_EQ(run.channel().keyReleased, 1);
     EXPECT_EQ(run.channel().volume, 0);
     EXPECT_EQ(run.channel().volEnvOutput, 64);
-    EXPECT_EQ(run.voice().splitVolume, 0);
+    EXPECT_EQ(run.voice().volume, 0);
     run.Tick(6);
     EXPECT_EQ(run.channel().keyReleased, 0);
     EXPECT_EQ(run.channel().volume, 64);
     EXPECT_EQ(run.channel().fadeoutVolume, 65536);
-    EXPECT_EQ(run.voice().splitVolume, 128);
+    EXPECT_EQ(run.voice().volume, 128);
     EXPECT_EQ(run.voice().slot, 0);
 }
 
@@ -219,10 +220,10 @@ TEST(RowProcessing, AGlobalVolumeChangeReachesOtherVoicesAtTheirNextVolumeUpdate
     run.Tick(6);
     run.Tick();
     EXPECT_EQ(run.module().globalVolume, 32);
-    EXPECT_EQ(run.voice(0).splitVolume, 128);
-    EXPECT_EQ(run.voice(1).splitVolume, 64);
+    EXPECT_EQ(run.voice(0).volume, 128);
+    EXPECT_EQ(run.voice(1).volume, 64);
     run.Tick(6);
-    EXPECT_EQ(run.voice(0).splitVolume, 64);
+    EXPECT_EQ(run.voice(0).volume, 64);
 }
 
 // The last tremolo offset stays in the volume when a row without tremolo follows.
@@ -418,7 +419,7 @@ TEST(RowProcessing, ANoteDelayEmptiesTheCellOnTheFirstTick) {
     EXPECT_EQ(channel.panning, 0x40);
     EXPECT_EQ(channel.updateFlags & UpdateTrigger, 0);
     EXPECT_EQ(run.voice().slot, 0);
-    EXPECT_EQ(run.voice().splitVolume, 64);
+    EXPECT_EQ(run.voice().volume, 64);
 }
 
 // A tone-portamento row keeps the channel's note and instrument, resets the volume from the

@@ -131,12 +131,12 @@ TEST(SlideEffects, GlobalVolumeSlideAndItsMemory) {
 TEST(SlideEffects, GlobalVolumeSlideReachesVoicesAtTheirNextVolumeUpdate) {
     SongRun run(OnePatternSong({{0, 0, NoteCell(C4)}, {0, 1, EffectCell('H', 0x08)}}));
     run.Tick();
-    EXPECT_EQ(run.voice(0).splitVolume, 128);
+    EXPECT_EQ(run.voice(0).volume, 128);
     run.Tick(5);
     EXPECT_EQ(run.module().globalVolume, 24);
-    EXPECT_EQ(run.voice(0).splitVolume, 128);
+    EXPECT_EQ(run.voice(0).volume, 128);
     run.Tick();
-    EXPECT_EQ(run.voice(0).splitVolume, 48);
+    EXPECT_EQ(run.voice(0).volume, 48);
 }
 
 TEST(SlideEffects, PortamentosAndTheirLimits) {

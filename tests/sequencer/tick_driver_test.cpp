@@ -158,7 +158,47 @@ TEST(TickDriver, TempoCommandSetsTheTickLength) {
     }
 }
 
-// Key-off on row 0, then the fade-out runs on every tick of every row that is processed.
+// After a pattern loop's jump back, a pattern that runs out goes on at the loop row of the
+// next order entry. Order 0 holds E60 on row 12 and D00 on row 15, order 1 E62 on row 3; at
+// speed 1 each tick is a row.
+TEST(TickDriver, APatternEndAfterALoopJumpGoesOnAtTheLoopRow) {
+    SongRun run(EffectsSong(
+        {0, 1}, 2, {{0, 12, 0, 'E', 0x60}, {0, 15, 0, 'D', 0x00}, {1, 3, 0, 'E', 0x62}}, 0, 1));
+    run.Tick(16 + 3);
+    EXPECT_EQ(run.module().row, 2);
+    run.Tick();
+    EXPECT_EQ(run.channel().patternLoopCount, 2);
+    EXPECT_EQ(run.module().nextRow, 12);
+    EXPECT_EQ(run.module().loopBreakRow, 12);
+    run.Tick(4);
+    EXPECT_EQ(run.module().row, 15);
+    EXPECT_EQ(run.module().nextOrder, 0);
+    EXPECT_EQ(run.module().nextRow, 12);
+    EXPECT_EQ(run.module().loopBreakRow, 0);
+    EXPECT_EQ(run.Positions(10), Joined({Rows(0, 12, 15), Rows(1, 0, 3), Rows(1, 12, 13)}));
+}
+
+// Patterns of 8 rows, E60 on row 2 of order 0 and E61 on row 3 of order 1: the row of the
+// loop's jump back survives its last pass until the pattern's end. A D05 after the E61 in the
+// same row goes elsewhere and forgets it.
+TEST(TickDriver, TheLoopRowSurvivesTheLoopsLastPassButNotABreak) {
+    for (bool withBreak : {false, true}) {
+        SCOPED_TRACE(withBreak ? "with D05" : "without");
+        XmSong song = EffectsSong({0, 1, 2}, 3, {{0, 2, 0, 'E', 0x60}, {1, 3, 0, 'E', 0x61}}, 0, 1);
+        for (XmPattern& pattern : song.patterns) pattern.rowCount = 8;
+        if (withBreak) song.patterns[1].Put(3, 1, EffectCell('D', 0x05));
+        SongRun run(song);
+        run.Tick(8);
+        const Positions expected = withBreak
+                                       ? Joined({Rows(1, 0, 3), Rows(2, 5, 7)})
+                                       : Joined({Rows(1, 0, 3), Rows(1, 2, 7), Rows(2, 2, 3)});
+        EXPECT_EQ(run.Positions(static_cast<int>(expected.size())), expected);
+    }
+}
+
+// Key-off on row 0, then the fade-out runs on every tick of every row that is processed. The
+// instrument beside the key-off does not restart the fade-out, so the tests start it at full
+// level, as an earlier note would have left it.
 XmSong FadingSong() {
     XmInstrument instrument = PlainInstrument();
     instrument.fadeout = 16;  // 32 a tick
@@ -170,6 +210,7 @@ XmSong FadingSong() {
 
 TEST(TickDriver, ARowPastThePatternEndPlaysAsAnEmptyRow) {
     SongRun run(FadingSong());
+    run.channel(1).fadeoutVolume = 65536;
     EXPECT_EQ(run.Positions(3), (Positions{{0, 0}, {1, 20}, {2, 0}}));
     EXPECT_EQ(run.channel(1).fadeoutVolume, 65536 - 3 * 32);
 }
@@ -179,6 +220,7 @@ TEST(TickDriver, APatternWithoutRowsPlaysOneEmptyRow) {
     ASSERT_NE(module, nullptr);
     module->patterns[1].rowCount = 0;
     SongRun run(std::move(module));
+    run.channel(1).fadeoutVolume = 65536;
     EXPECT_EQ(run.Positions(3), (Positions{{0, 0}, {1, 20}, {2, 0}}));
     EXPECT_EQ(run.channel(1).fadeoutVolume, 65536 - 3 * 32);
 }
@@ -188,6 +230,7 @@ TEST(TickDriver, AMissingPatternSlotTouchesNoChannel) {
     ASSERT_NE(module, nullptr);
     module->orderTable[1] = 200;
     SongRun run(std::move(module));
+    run.channel(1).fadeoutVolume = 65536;
     EXPECT_EQ(run.Positions(3), (Positions{{0, 0}, {1, 20}, {2, 0}}));
     EXPECT_EQ(run.channel(1).fadeoutVolume, 65536 - 2 * 32);
 }

@@ -158,19 +158,28 @@ struct VolumeCase {
     int32_t fadeout;
     int32_t globalVolume;
     int32_t voiceVolume;
+    int32_t weight;  // the same volume in units of 1/16384, rounded from the same product
 };
 
 TEST_F(VoiceUpdate, VolumeIsTheRoundedProductOfTheFourFactors) {
     const VolumeCase cases[] = {
-        {64, 0, 64, 65536, 64, 128},   // 127.5, to even
-        {192, 0, 64, 65536, 64, 382},  // 382.5 after C-effect volume 192, to even (down)
-        {127, 0, 64, 65536, 64, 253},  // volumes above 64 are not cut here
-        {32, 0, 64, 65536, 64, 64},    // 63.75 rounds up
-        {64, 0, 32, 65536, 64, 64},   {64, 0, 64, 32768, 64, 64},  {64, 0, 64, 65536, 32, 64},
-        {48, 0, 64, 65536, 64, 96},  // 95.625
-        {1, 0, 64, 65536, 64, 2},    // 1.99
-        {60, 4, 64, 65536, 64, 128},  {64, -64, 64, 65536, 64, 0}, {64, 0, 0, 65536, 64, 0},
-        {64, 0, 64, 0, 64, 0},        {64, 0, 64, 65536, 0, 0},
+        {64, 0, 64, 65536, 64, 128, 2088960},   // 127.5, to even; 127.5 x 16384 exactly
+        {192, 0, 64, 65536, 64, 382, 6266880},  // 382.5 after C-effect volume 192, to even
+        {127, 0, 64, 65536, 64, 253, 4145280},  // volumes above 64 are not cut here
+        {255, 0, 64, 65536, 64, 508, 8323200},  // the largest weight there is
+        {32, 0, 64, 65536, 64, 64, 1044480},    // 63.75 rounds up
+        {64, 0, 32, 65536, 64, 64, 1044480},
+        {64, 0, 64, 32768, 64, 64, 1044480},
+        {64, 0, 64, 65536, 32, 64, 1044480},
+        {48, 0, 64, 65536, 64, 96, 1566720},  // 95.625
+        {1, 0, 64, 65536, 64, 2, 32640},      // 1.99
+        // A quiet note near the end of its envelope: 1.2208, but 20,001.5625 in weight units.
+        {5, 0, 8, 64256, 64, 1, 20002},
+        {60, 4, 64, 65536, 64, 128, 2088960},
+        {64, -64, 64, 65536, 64, 0, 0},
+        {64, 0, 0, 65536, 64, 0, 0},
+        {64, 0, 64, 0, 64, 0, 0},
+        {64, 0, 64, 65536, 0, 0, 0},
     };
     for (const VolumeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.volume << "+" << c.volumeDelta << " env " << c.envelope
@@ -182,7 +191,7 @@ TEST_F(VoiceUpdate, VolumeIsTheRoundedProductOfTheFourFactors) {
         module.globalVolume = c.globalVolume;
         Update(UpdateVolume);
         EXPECT_EQ(channel.voice->volume, c.voiceVolume);
-        EXPECT_EQ(channel.voice->splitVolume, c.voiceVolume);
+        EXPECT_EQ(channel.voice->splitVolume, c.weight);
     }
 }
 
@@ -192,11 +201,12 @@ struct TargetCase {
     int32_t right;
 };
 
-// Panning 0 is heard on the left and 255 on the right; both weights truncate.
+// Panning 0 is heard on the left and 255 on the right. At full volume the weight is
+// 2,088,960 = 255 x 8192, so both divisions are exact.
 TEST_F(VoiceUpdate, TargetsSplitTheVolumeByPanning) {
     const TargetCase cases[] = {
-        {128, 63, 64},  // 128 x 127 / 255 = 63.75 left, 128 x 128 / 255 = 64.25 right
-        {0, 128, 0},   {255, 0, 128}, {64, 95, 32}, {192, 31, 96},
+        {128, 1040384, 1048576},  // gains 0.2490196 and 0.2509804, where 63/255 and 64/255 were
+        {0, 2088960, 0},         {255, 0, 2088960}, {64, 1564672, 524288}, {192, 516096, 1572864},
     };
     SetFullVolume();
     for (const TargetCase& c : cases) {
@@ -214,8 +224,34 @@ TEST_F(VoiceUpdate, VolumeAloneSplitsByThePanningTheVoiceHolds) {
     channel.panning = 255;  // not carried into the voice without UpdatePanning
     channel.voice->panning = 0;
     Update(UpdateVolume);
-    EXPECT_EQ(channel.voice->leftTarget, 128);
+    EXPECT_EQ(channel.voice->leftTarget, 2088960);
     EXPECT_EQ(channel.voice->rightTarget, 0);
+}
+
+// A quiet note (volume 5, envelope 8, fade-out 64256) at panning 240: the 0..128 volume
+// rounds to 1, whose split truncates to 0 on both sides; the weight of 20,002 is heard on both.
+TEST_F(VoiceUpdate, AQuietNoteKeepsItsWeightOnBothSides) {
+    channel.volume = 5;
+    channel.volEnvOutput = 8;
+    channel.fadeoutVolume = 64256;
+    channel.panning = 240;
+    channel.panEnvOutput = 32;
+    Update(UpdateVolume | UpdatePanning);
+    EXPECT_EQ(channel.voice->volume, 1);
+    EXPECT_EQ(channel.voice->splitVolume, 20002);
+    EXPECT_EQ(channel.voice->leftTarget, 1176);    // 300,030 / 255 = 1,176.59
+    EXPECT_EQ(channel.voice->rightTarget, 18825);  // 4,800,480 / 255 = 18,825.41
+}
+
+// The split of the largest weight stays inside 32 bits: 255 x 8,323,200 = 2,122,416,000.
+TEST_F(VoiceUpdate, TheLargestWeightSplitsWithoutOverflow) {
+    SetFullVolume();
+    channel.volume = 255;
+    channel.panning = 1;
+    Update(UpdateVolume | UpdatePanning);
+    EXPECT_EQ(channel.voice->splitVolume, 8323200);
+    EXPECT_EQ(channel.voice->leftTarget, 8290560);  // 254 x 8,323,200 / 255
+    EXPECT_EQ(channel.voice->rightTarget, 32640);
 }
 
 TEST_F(VoiceUpdate, PanningAloneSplitsTheVolumeTheVoiceHolds) {
@@ -253,6 +289,21 @@ TEST_F(VoiceUpdate, PanningEnvelopeReachIsLargestAtTheCentre) {
         Update(UpdatePanning);
         EXPECT_EQ(channel.voice->panning, c.voicePanning);
     }
+}
+
+// A tail under way stays on the slot where it started: the voice copied onto the partner slot
+// replaces the tail running there with none, and the slot left behind keeps its own.
+TEST_F(VoiceUpdate, ASwapLeavesTheTailsOnTheirSlots) {
+    voices[5].sample = &previousSample;
+    voices[5].tailValue = 700;
+    voices[5].tailFramesLeft = 30;
+    voices[37].tailValue = 900;
+    voices[37].tailFramesLeft = 50;
+    Update(UpdateTrigger);
+    ASSERT_EQ(channel.voice, &voices[37]);
+    EXPECT_EQ(voices[37].tailFramesLeft, 0);
+    EXPECT_EQ(voices[5].tailFramesLeft, 30);
+    EXPECT_EQ(voices[5].tailValue, 700);
 }
 
 TEST_F(VoiceUpdate, TriggerOnAnIdleVoiceReusesItsSlot) {
@@ -310,11 +361,11 @@ TEST_F(VoiceUpdate, NewNoteWithInstrumentRampsToTheNewPanningWhileTheOldFadesOut
     voices[5].sample = &previousSample;
     voices[5].panning = 255;
     voices[5].leftTarget = 0;
-    voices[5].rightTarget = 128;
+    voices[5].rightTarget = 2088960;
     channel.period = 1712;
     Update(UpdateTrigger | UpdateVolume | UpdatePanning | UpdateFrequency);
     ASSERT_EQ(channel.voice, &voices[37]);
-    EXPECT_EQ(voices[37].leftTarget, 128);
+    EXPECT_EQ(voices[37].leftTarget, 2088960);
     EXPECT_EQ(voices[37].rightTarget, 0);
     EXPECT_EQ(voices[37].frequency, 8362);
     EXPECT_EQ(voices[5].leftTarget, 0);

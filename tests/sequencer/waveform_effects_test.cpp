@@ -145,7 +145,7 @@ TEST(WaveformEffects, TremorCountsOnTheLaterTicksAcrossRows) {
 TEST(WaveformEffects, TremorThatWasNeverSetAlternates) {
     SongRun run(RowsSong({MakeCell(C4, 1, 0, 'T', 0)}));
     EXPECT_EQ(run.Collect(3, VolumeDelta), (Values{0, 0, -32}));
-    EXPECT_EQ(run.voice().splitVolume, 0);
+    EXPECT_EQ(run.voice().volume, 0);
     EXPECT_EQ(run.Collect(3, VolumeDelta), (Values{0, -32, 0}));
 }
 
@@ -219,6 +219,69 @@ TEST(WaveformEffects, AmigaArpeggioUsesTheFinetuneOfTheNote) {
     EXPECT_EQ(deltas, (Values{0, NotePeriod(55, 112) - NotePeriod(48, 112),
                               NotePeriod(51, 112) - NotePeriod(48, 112)}));
     EXPECT_NE(deltas[1], NotePeriod(55, 0) - NotePeriod(48, 0));
+}
+
+// After a slide the arpeggio counts from the nearest semitone of the channel's grid: row 0
+// C-4 01 .. 111 (relative note 17, realNote 65) slides 3520 to 3180, whose nearest note is 70
+// (3200); 0CC then plays 12 semitones above it: 748, not 768.
+TEST(WaveformEffects, ArpeggioAfterASlideCountsFromTheNearestSemitone) {
+    XmSample sample = PlainSample();
+    sample.relativeNote = 17;
+    XmSong song = RowsSong({MakeCell(C4, 1, 0, '1', 0x11), EffectCell('0', 0xCC)});
+    song.instruments = {PlainInstrument(sample)};
+    SongRun run(song);
+    run.Tick(6);
+    ASSERT_EQ(run.channel().period, 3180);
+    EXPECT_EQ(run.Collect(6, PeriodDelta), (Values{0, 748, 748, 0, 748, 748}));
+}
+
+struct OffGridCase {
+    uint8_t slide;  // 1xx at speed 3: two slides of 4 x xx
+    int32_t period;
+    int32_t withY;  // tick 1 of the next row: y = 12 semitones
+    int32_t withX;  // tick 2: x = 0, still counted from the nearest semitone
+};
+
+// Linear C-4 (4608) slid up by 0, 24, 32 (half-way: the lower note) and 40 periods, then 00C
+// at speed 3.
+TEST(WaveformEffects, ArpeggioOffTheGridRoundsToTheNearestNoteHalfWayDown) {
+    const OffGridCase cases[] = {
+        {0, 4608, 768, 0},
+        {3, 4584, 744, -24},
+        {4, 4576, 736, -32},
+        {5, 4568, 792, 24},
+    };
+    for (const OffGridCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slide " << int{c.slide});
+        XmSong song = RowsSong({MakeCell(C4, 1, 0, '1', c.slide), EffectCell('0', 0x0C)});
+        song.tempo = 3;
+        SongRun run(song);
+        run.Tick(5);
+        ASSERT_EQ(run.channel().period, c.period);
+        EXPECT_EQ(run.channel().periodDelta, c.withY);
+        run.Tick();
+        EXPECT_EQ(run.channel().periodDelta, c.withX);
+    }
+}
+
+// Amiga mode: the nearest note is the first whose period half a semitone higher the period
+// reaches. C-4 (1712) slid up by 20 stays nearest to note 48; by 60 it is nearest to note 49.
+TEST(WaveformEffects, AmigaArpeggioAfterASlideCountsFromTheNearestNote) {
+    const struct {
+        uint8_t slide;
+        int32_t period;
+        int32_t note;
+    } cases[] = {{1, 1692, 48}, {3, 1652, 49}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slide " << int{c.slide});
+        SongRun run(RowsSong({MakeCell(C4, 1, 0, '1', c.slide), EffectCell('0', 0x37)}, 0));
+        run.Tick(6);
+        ASSERT_EQ(run.channel().period, c.period);
+        ASSERT_GE(c.period, NotePeriod(c.note, 64));
+        ASSERT_LT(c.period, NotePeriod(c.note - 1, 64));
+        EXPECT_EQ(run.Collect(3, PeriodDelta), (Values{0, NotePeriod(c.note + 7, 0) - c.period,
+                                                       NotePeriod(c.note + 3, 0) - c.period}));
+    }
 }
 
 // The step of a note played plainly, for comparison with the arpeggio's.

@@ -54,7 +54,7 @@ TEST_F(TraceTest, PrintsThePositionAndEveryChannelAfterEachTick) {
     EXPECT_EQ(lines[0], "tick 0 order 0 row 0 speed 3 spt 882 gv 64");
     EXPECT_EQ(lines[1],
               "ch 0 note 48 ins 0 per 4608 pd 0 vol 64 vd 0 pan 128 env 64 penv 32 fade 65536 "
-              "flags 15 slot 0 step 0:814485521 vvol 128 lt 63 rt 64");
+              "flags 15 slot 0 step 0:814485521 vvol 2088960 lt 1040384 rt 1048576");
     // A channel that never had an instrument: its zero period keeps the voice's step.
     EXPECT_EQ(lines[2],
               "ch 1 note 0 ins 0 per 0 pd 0 vol 0 vd 0 pan 0 env 0 penv 0 fade 0 flags 2 "
