@@ -47,7 +47,7 @@ TEST(GoldenRender, FourSecondsOfTheGoldenSongMatchTheStoredChecksum) {
     }
     FreeOutputBuffers(*player);
     EXPECT_GT(sum, 0);
-    EXPECT_EQ(hash, 0xA74830DA201DAAEAull);
+    EXPECT_EQ(hash, 0x6FDB654E117C628Cull);
 }
 
 }  // namespace

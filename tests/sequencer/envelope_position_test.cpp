@@ -25,8 +25,7 @@ int32_t VolumeEnvelope(const Channel& channel) {
 // fallen at once (46 on row 1's tick 6, 0 by row 4).
 TEST(EnvelopePosition, L00OnTheFirstPointMeetsItsSustain) {
     XmInstrument instrument = PlainInstrument();
-    instrument.volumeEnvelope =
-        Envelope({{0, 64}, {22, 0}}, EnvelopeOn | EnvelopeSustain, 0);
+    instrument.volumeEnvelope = Envelope({{0, 64}, {22, 0}}, EnvelopeOn | EnvelopeSustain, 0);
     std::vector<XmCell> rows(6);
     rows[0] = NoteCell(C5);
     rows[1] = MakeCell(C5, 0, 0, 'L', 0);
@@ -70,7 +69,8 @@ TEST(EnvelopePosition, ThePanningEnvelopeMovesWhenTheVolumeEnvelopeHasASustain) 
     };
     for (const PanningPositionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SongRun run(InstrumentSong(SustainedWithPanning(c.volumeType), {MakeCell(C4, 1, 0, 'L', 0x30)}));
+        SongRun run(
+            InstrumentSong(SustainedWithPanning(c.volumeType), {MakeCell(C4, 1, 0, 'L', 0x30)}));
         run.Tick();
         const Channel& channel = run.channel();
         EXPECT_EQ(channel.panEnvOutput, c.output);
@@ -96,8 +96,7 @@ TEST(EnvelopePosition, ASustainBitWithoutAVolumeEnvelopeStillMovesThePanning) {
 TEST(EnvelopePosition, L00HoldsThePanningEnvelopeAtItsFirstPointSustain) {
     XmInstrument instrument = PlainInstrument();
     instrument.volumeEnvelope = Envelope({{0, 64}, {100, 64}}, EnvelopeOn | EnvelopeSustain, 0);
-    instrument.panningEnvelope =
-        Envelope({{0, 0}, {10, 64}}, EnvelopeOn | EnvelopeSustain, 0);
+    instrument.panningEnvelope = Envelope({{0, 0}, {10, 64}}, EnvelopeOn | EnvelopeSustain, 0);
     SongRun run(InstrumentSong(instrument, {MakeCell(C4, 1, 0, 'L', 0)}));
     for (int tick = 0; tick < 6; ++tick) {
         SCOPED_TRACE(tick);

@@ -31,8 +31,7 @@ XmInstrument LoopedFallInstrument() {
 // Row 0 C-4 01, row 1 === 01 at speed 6: the envelope runs on through the key-off (16, 8, then
 // the loop back to 64), where a restart would give 64, 56, 48, 40.
 TEST(KeyOffWithInstrument, TheEnvelopesAndTheFadeOutRunOn) {
-    SongRun run(
-        InstrumentSong(LoopedFallInstrument(), {NoteCell(C4), NoteCell(StoredKeyOff, 1)}));
+    SongRun run(InstrumentSong(LoopedFallInstrument(), {NoteCell(C4), NoteCell(StoredKeyOff, 1)}));
     EXPECT_EQ(run.Collect(6, VolumeEnvelope), (Values{64, 56, 48, 40, 32, 24}));
     std::vector<int32_t> fades;
     std::vector<int32_t> envelope;
@@ -173,8 +172,10 @@ TEST(LoneInstrument, OnlyANoteTakesTheCellsInstrument) {
         {"... 01", NoteCell(0, 1), {1, 1, 1}, {64, 64, 64}},
         {"C-5 01", NoteCell(C5, 1), {0, 0, 0}, {32, 32, 32}},
         {"=== 01", NoteCell(StoredKeyOff, 1), {1, 1, 1}, {64, 64, 64}},
-        {"stored note 100 with 01: the silent placeholder of instrument 1", NoteCell(100, 1),
-         {0, 0, 0}, {0, 0, 0}},
+        {"stored note 100 with 01: the silent placeholder of instrument 1",
+         NoteCell(100, 1),
+         {0, 0, 0},
+         {0, 0, 0}},
         {"... 01 .. ED2", MakeCell(0, 1, 0, 'E', 0xD2), {1, 1, 0}, {64, 64, 32}},
     };
     for (const InstrumentCellCase& c : cases) {
