@@ -49,8 +49,9 @@ void FillPool(Voice* pool, int voices, const Sample& sample) {
         voice.stepInteger = static_cast<uint32_t>(step >> 32);
         voice.stepFraction = static_cast<uint32_t>(step);
         voice.position = static_cast<uint32_t>(slot) * 311;
-        voice.leftTarget = voice.currentLeft = 40 + slot;
-        voice.rightTarget = voice.currentRight = 90 - slot;
+        // Weights in units of 1/16384: gains of about 0.16 to 0.35.
+        voice.leftTarget = voice.currentLeft = (40 + slot) * 16384;
+        voice.rightTarget = voice.currentRight = (90 - slot) * 16384;
     }
 }
 
