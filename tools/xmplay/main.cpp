@@ -1,8 +1,5 @@
 // xmplay [options] FILE...: plays XM modules on the default sound device, one after the
 // other. On a terminal it shows what is heard on one status line and takes keys.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -21,15 +18,8 @@
 namespace {
 
 constexpr int UpdateIntervalMs = 100;
-constexpr int DefaultWidth = 80;
 constexpr char KeyHelp[] =
     "keys: space/p pause  m mute  left/right 10 s  down/up 60 s  n next  b previous  q quit";
-
-int TerminalWidth() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return DefaultWidth;
-}
 
 // Where the program's lines go: messages to standard error, the status line to standard
 // output when that is a terminal. A message first clears the status line, which is drawn
@@ -51,7 +41,7 @@ public:
     void Draw(qor::ListPlayer& list) {
         qor::StatusView view;
         if (!showStatus_ || !list.Status(view)) return;
-        std::fputs(qor::StatusLine(qor::StatusText(view, TerminalWidth())).c_str(), stdout);
+        std::fputs(qor::StatusLine(qor::StatusText(view, qor::TerminalWidth())).c_str(), stdout);
         std::fflush(stdout);
         drawn_ = true;
     }
@@ -71,7 +61,7 @@ private:
 // gone.
 bool ReadKeys(qor::KeyDecoder& decoder, qor::ListPlayer& list, Screen& screen) {
     char bytes[64];
-    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    const long count = qor::ReadTerminal(bytes, sizeof bytes);
     if (count <= 0) return false;
     std::vector<qor::KeyCommand> commands;
     decoder.Decode(bytes, static_cast<size_t>(count), commands);
@@ -88,7 +78,7 @@ bool ReadKeys(qor::KeyDecoder& decoder, qor::ListPlayer& list, Screen& screen) {
 int Play(const qor::XmplayArguments& arguments) {
     qor::StopSignals signals;
     const bool keys = qor::InteractiveTerminal();
-    Screen screen(keys && isatty(STDOUT_FILENO));
+    Screen screen(keys && qor::OutputIsTerminal());
     const auto report = [&](const std::string& line) { screen.Report(line); };
     bool listFailed = false;
     std::vector<std::string> files = qor::ExpandPlaylists(arguments.files, report, listFailed);
@@ -107,7 +97,7 @@ int Play(const qor::XmplayArguments& arguments) {
     qor::KeyDecoder decoder;
     while (!list.Finished()) {
         screen.Draw(list);
-        const qor::WaitResult result = signals.Wait(keys ? STDIN_FILENO : -1, UpdateIntervalMs);
+        const qor::WaitResult result = signals.Wait(keys, UpdateIntervalMs);
         if (result == qor::WaitResult::Stop) break;
         if (result == qor::WaitResult::Input && !ReadKeys(decoder, list, screen)) break;
         list.Update();

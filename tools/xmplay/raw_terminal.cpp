@@ -1,5 +1,7 @@
 #include "tools/xmplay/raw_terminal.h"
 
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,6 +10,7 @@ namespace qor {
 namespace {
 
 constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int DefaultWidth = 80;
 
 // The settings to restore, for the fault handler, which can reach nothing else. Set before
 // the handler is installed and only read afterwards.
@@ -28,6 +31,20 @@ void HandleFaults(void (*handler)(int)) {
 
 bool InteractiveTerminal() {
     return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+bool OutputIsTerminal() {
+    return isatty(STDOUT_FILENO);
+}
+
+int TerminalWidth() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return DefaultWidth;
+}
+
+long ReadTerminal(char* bytes, size_t size) {
+    return read(STDIN_FILENO, bytes, size);
 }
 
 RawTerminal::RawTerminal() {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -38,7 +39,8 @@ StopSignals::~StopSignals() {
     pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-WaitResult StopSignals::Wait(int fd, int timeoutMs) {
+WaitResult StopSignals::Wait(bool keys, int timeoutMs) {
+    const int fd = keys ? STDIN_FILENO : -1;
     if (stopRaised) return WaitResult::Stop;
     sigset_t open = previousMask_;
     for (int signal : StopSignalList) sigdelset(&open, signal);

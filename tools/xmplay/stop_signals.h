@@ -1,6 +1,7 @@
 // Waiting for a key or for a signal that asks the player to stop (SIGINT, SIGTERM, SIGHUP).
 // The signals are blocked in every thread and let through only while waiting, so none is
-// missed between a check and the wait.
+// missed between a check and the wait. On Windows the console's own events stand for them
+// (stop_signals_windows.cpp).
 #pragma once
 
 #include <csignal>
@@ -18,12 +19,14 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    // Waits until a stop signal arrives, fd (when not -1) becomes readable, or timeoutMs
-    // passes.
-    WaitResult Wait(int fd, int timeoutMs);
+    // Waits until a stop signal arrives, a key waits on standard input (when keys is true),
+    // or timeoutMs passes.
+    WaitResult Wait(bool keys, int timeoutMs);
 
 private:
+#ifndef _WIN32  // Windows' stops come from the console, with no signal mask to keep
     sigset_t previousMask_;
+#endif
 };
 
 }  // namespace qor
