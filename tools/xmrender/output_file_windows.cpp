@@ -50,6 +50,17 @@ std::string SystemError(DWORD error) {
     return message.empty() ? "error " + std::to_string(error) : message;
 }
 
+FileIdentity IdentityOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return {};
+    return {true, info.dwVolumeSerialNumber,
+            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+bool IsInput(const FileIdentity& file, const FileIdentity& input) {
+    return file.known && input.known && file.device == input.device && file.inode == input.inode;
+}
+
 }  // namespace
 
 FileIdentity IdentityOf(const std::string& path) {
@@ -57,12 +68,9 @@ FileIdentity IdentityOf(const std::string& path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    const FileIdentity identity = IdentityOfHandle(file);
     CloseHandle(file);
-    if (!known) return {};
-    return {true, info.dwVolumeSerialNumber,
-            (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return identity;
 }
 
 OutputFile::~OutputFile() {
@@ -71,6 +79,11 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::string& error) {
     if (path == "-") {
+        const HANDLE output = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+        if (IsInput(IdentityOfHandle(output), input)) {
+            error = "is the module being rendered; it is left as it is";
+            return false;
+        }
         descriptor_ = _fileno(stdout);
         _setmode(descriptor_, _O_BINARY);
         return true;
@@ -79,8 +92,7 @@ bool OutputFile::Open(const std::string& path, const FileIdentity& input, std::s
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     const FileIdentity existing = exists ? IdentityOf(path) : FileIdentity{};
-    if (existing.known && input.known && existing.device == input.device &&
-        existing.inode == input.inode) {
+    if (IsInput(existing, input)) {
         error = "is the module being rendered; it is left as it is";
         return false;
     }
