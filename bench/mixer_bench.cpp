@@ -89,7 +89,7 @@ void BM_PingPongVoices(benchmark::State& state) {
 }
 
 // One looping voice at a fixed step (the argument: sixteenths of a frame per frame), for
-// the loops that serve steps up to one frame, up to two, and above.
+// the loops that serve steps up to one frame, below two, below four, and above.
 void BM_LoopingVoiceAtStep(benchmark::State& state) {
     const FrameKernels& kernels = KernelOf(state);
     BenchSample owned = MakeSample(LoopForward);
@@ -141,7 +141,7 @@ void Arguments(benchmark::internal::Benchmark* benchmark) {
 
 // Arguments: implementation, step in sixteenths of a frame.
 void StepArguments(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgsProduct({EveryKernel(), {6, 16, 24, 40}});
+    benchmark->ArgsProduct({EveryKernel(), {6, 16, 24, 40, 72}});
 }
 
 BENCHMARK(BM_LoopingVoices)->Apply(Arguments);

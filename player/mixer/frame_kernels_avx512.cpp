@@ -5,11 +5,11 @@
 // Each lane's value is interpolated in its own 64-bit lane, exactly in 64-bit integers, and
 // converted to a double; the sample values come from one window of the data in registers:
 // with a step of at most one frame a group reads at most 17 neighbouring values, below two
-// frames at most 32, fetched by one- or two-table permutes. At steps of two frames or more
-// each frame's pair of values is gathered. Every float of the destination is widened, added
-// to its product and narrowed again, as one frame at a time. The last frames of a run
-// (fewer than a group) are interpolated as a group whose surplus lanes repeat the last
-// frame, and added with masked loads and stores.
+// frames at most 32, below four at most 62, fetched by one- or two-table permutes. At steps
+// of four frames or more each frame's pair of values is gathered. Every float of the destination is
+// widened, added to its product and narrowed again, as one frame at a time. The last frames of a
+// run (fewer than a group) are interpolated as a group whose surplus lanes repeat the last frame,
+// and added with masked loads and stores.
 #if defined(__x86_64__)
 
 #include "player/mixer/frame_kernels_avx512.h"
@@ -107,15 +107,16 @@ QOR_AVX512 inline __m512i LoadSixteen(const int16_t* data) {
 
 // Where the group's values come from. Narrow: a step of at most one frame, so 16 frames
 // read at most 17 values, held as the 16 values from the lowest frame on and the 16 after
-// each. Wide: a step below two frames, so at most 32 values, held as two vectors of 16. A
-// window that would reach past the readable frames starts lower, as far as needed (the
-// frames read then lie within the window's last values, as only a backward run standing on
-// the sample's end reaches there). Gathered: at larger steps each frame's pair of values is
-// fetched on its own, as one 32-bit gather lane.
-enum class Window { Narrow, Wide, Gathered };
+// each. Wide: a step below two frames, so at most 32 values, held as two vectors of 16.
+// Wider: a step below four frames, so at most 62 values, held as 64 16-bit values in two
+// vectors. A window that would reach past the readable frames starts lower, as far as
+// needed (the frames read then lie within the window's last values, as only a backward run
+// standing on the sample's end reaches there). Gathered: at larger steps each frame's pair
+// of values is fetched on its own, as one 32-bit gather lane.
+enum class Window { Narrow, Wide, Wider, Gathered };
 
 constexpr uint32_t WindowValues(Window kind) {
-    return kind == Window::Wide ? 32 : 17;
+    return kind == Window::Wider ? 64 : kind == Window::Wide ? 32 : 17;
 }
 
 // The values of 8 lanes at their positions relative to the window: from the 16 values at
@@ -134,11 +135,27 @@ QOR_AVX512 inline __m512d WideValues(__m512i low, __m512i high, __m512i lanes) {
                        _mm512_permutex2var_epi32(low, after, high), lanes);
 }
 
-// From each lane's pair of values, gathered at its absolute position.
-QOR_AVX512 inline __m512d GatheredValues(const int16_t* data, __m512i lanes) {
-    const __m512i pairs = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(FrameOf(lanes), data, 2));
+// Lanes whose low 32 bits hold a frame's two values, the first in the low half: the values
+// as Interpolate takes them.
+QOR_AVX512 inline __m512d PairValues(__m512i pairs, __m512i lanes) {
     return Interpolate(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16),
                        _mm512_srai_epi32(pairs, 16), lanes);
+}
+
+// From the window's 64 16-bit values, in two vectors: each lane's frame (below 64, in the
+// low 16 bits of the position's high half) is copied into its first two 16-bit lanes, the
+// second one plus 1, which then index the frame's two values.
+QOR_AVX512 inline __m512d WiderValues(__m512i low, __m512i high, __m512i lanes) {
+    const __m512i copies = _mm512_set4_epi32(-1, 0x0D0C0D0C, -1, 0x05040504);
+    const __m512i indices =
+        _mm512_add_epi16(_mm512_shuffle_epi8(lanes, copies), _mm512_set1_epi64(0x10000));
+    return PairValues(_mm512_permutex2var_epi16(low, indices, high), lanes);
+}
+
+// From each lane's pair of values, gathered at its absolute position.
+QOR_AVX512 inline __m512d GatheredValues(const int16_t* data, __m512i lanes) {
+    return PairValues(_mm512_cvtepu32_epi64(_mm512_i64gather_epi32(FrameOf(lanes), data, 2)),
+                      lanes);
 }
 
 template <Window Kind>
@@ -162,6 +179,10 @@ QOR_AVX512 inline GroupValues InterpolateGroup(const int16_t* data, uint32_t rea
     const __m512i second = _mm512_add_epi64(base, offsets.second);
     if constexpr (Kind == Window::Gathered) {
         return {GatheredValues(data, first), GatheredValues(data, second)};
+    } else if constexpr (Kind == Window::Wider) {
+        const __m512i low = _mm512_loadu_si512(data + start);
+        const __m512i high = _mm512_loadu_si512(data + start + 32);
+        return {WiderValues(low, high, first), WiderValues(low, high, second)};
     } else if constexpr (Kind == Window::Wide) {
         const __m512i low = LoadSixteen(data + start);
         const __m512i high = LoadSixteen(data + start + 16);
@@ -333,6 +354,8 @@ QOR_AVX512 void MixFrames(const int16_t* data, uint32_t readable, uint64_t base,
         MixGroups<Window::Narrow>(data, readable, base, delta, gains, destination, frames);
     else if (stride < 2 * OneFrame && readable >= WindowValues(Window::Wide))
         MixGroups<Window::Wide>(data, readable, base, delta, gains, destination, frames);
+    else if (stride < 4 * OneFrame && readable >= WindowValues(Window::Wider))
+        MixGroups<Window::Wider>(data, readable, base, delta, gains, destination, frames);
     else
         MixGroups<Window::Gathered>(data, readable, base, delta, gains, destination, frames);
 }

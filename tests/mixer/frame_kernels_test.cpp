@@ -168,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeRun{"ForwardsToTheEndSlowly", 50, Frames(44), 0x0CCCCCCC, 75},
         EdgeRun{"AShortSampleAtAStepOf1Point5", 3, 0, 0x180000000, 2},
         EdgeRun{"AShortSampleAtAStepOf1Point1", 12, 0, 0x11999999A, 10},
-        EdgeRun{"AStepOf3", 100, Frames(1), 0x300000000, 33}),
+        EdgeRun{"AStepOf3", 100, Frames(1), 0x300000000, 33},
+        EdgeRun{"BackwardsFromTheEndAtAStepOf3Point5", 120, Frames(120), -0x380000000, 34},
+        EdgeRun{"ThroughAShortSampleAtAStepOf3Point9", 56, 0, 0x3E6666666, 15},
+        EdgeRun{"AStepOf4", 300, Frames(3), 0x400000000, 70}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameKernels, AnImplementationIsChosenByNameAndOtherwiseTheWidest) {
