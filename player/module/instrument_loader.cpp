@@ -117,7 +117,10 @@ bool LoadInstruments(LoadContext& context) {
     module.instruments = context.Allocate<Instrument>(static_cast<size_t>(module.instrumentCount));
     if (module.instruments == nullptr) return false;
     for (int i = 0; i < module.instrumentCount; ++i) {
-        if (context.report != nullptr) context.report->instrumentNames.emplace_back();
+        if (context.report != nullptr) {
+            context.report->instrumentNames.emplace_back();
+            context.report->sampleNames.emplace_back();
+        }
         if (!LoadInstrument(context, module.instruments[i])) return false;
         context.NotePart(LoadPart::Instrument, i);
     }

@@ -8,7 +8,9 @@ const Instrument dummyInstrument{};
 Sample dummySample{};
 
 void SetTempo(Module& module, uint32_t bpm) {
-    module.samplesPerTick = 110250u / bpm;
+    module.samplesPerTick =
+        static_cast<uint32_t>(uint64_t{module.outputRate} * 5 / (uint64_t{2} * bpm));
+    module.bpm = bpm;
 }
 
 namespace {

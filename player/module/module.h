@@ -29,6 +29,11 @@ constexpr int OrderTableSize = 256;
 // Frames of zero (and the guard frame) stored after every sample's data.
 constexpr uint32_t SampleGuardFrames = 8;
 
+// The rate every output has unless its player chooses another, and the range it may choose.
+constexpr uint32_t DefaultOutputRate = 44100;
+constexpr uint32_t MinOutputRate = 8000;
+constexpr uint32_t MaxOutputRate = 192000;
+
 struct Cell {
     uint8_t note;
     uint8_t instrument;
@@ -110,13 +115,18 @@ struct Module {
     // runs out; 0 when no loop jump is pending, and after a jump or break to another order.
     int32_t loopBreakRow;
     uint8_t globalVolumeSlideMemory;
+    // Output frames per second; the tick length and the voices' steps follow from it.
+    uint32_t outputRate = DefaultOutputRate;
+    // The tempo set last (beats per minute), for position reports.
+    uint32_t bpm;
 };
 
 // All-zero placeholders used wherever a module lacks an instrument or a sample.
 extern const Instrument dummyInstrument;
 extern Sample dummySample;
 
-// samplesPerTick = 110250 / bpm; nothing else changes.
+// samplesPerTick = outputRate x 5 / (2 x bpm), truncated (110250 / bpm at 44,100 Hz: a tick
+// lasts 2.5 / bpm seconds); bpm is noted; nothing else changes.
 void SetTempo(Module& module, uint32_t bpm);
 
 // Frees everything the module owns and the record itself (allocated with new Module{};

@@ -32,6 +32,22 @@ void NormaliseLoop(Sample& sample) {
     }
 }
 
+// The reserved byte and the 22-byte name after the sample's relative note: the name goes to
+// the report, read without counting a short read as the source's end (the next header or the
+// data decides that).
+void ReadSampleName(LoadContext& context) {
+    constexpr int32_t NameBytes = 22;
+    if (context.report == nullptr || context.report->sampleNames.empty()) {
+        context.Seek(NameBytes + 1, SeekFromCurrent);
+        return;
+    }
+    const int32_t at = context.Seek(0, SeekFromCurrent);
+    uint8_t bytes[NameBytes + 1] = {};
+    context.reader.Read(bytes, NameBytes + 1);
+    context.report->sampleNames.back().push_back(StoredText(bytes + 1, NameBytes));
+    context.Seek(int64_t{at} + NameBytes + 1, SeekFromStart);
+}
+
 bool ReadSampleHeader(LoadContext& context, SampleHeader& header) {
     uint8_t bytes[14] = {};
     uint8_t type = 0, panning = 0, relativeNote = 0;
@@ -59,7 +75,7 @@ bool ReadSampleHeader(LoadContext& context, SampleHeader& header) {
     NormaliseLoop(sample);
     sample.panning = panning;
     sample.relativeNote = static_cast<int8_t>(relativeNote);
-    context.Seek(23, SeekFromCurrent);
+    ReadSampleName(context);
     return true;
 }
 

@@ -42,6 +42,8 @@ struct LoadReport {
     std::string title;
     std::string trackerName;
     std::vector<std::string> instrumentNames;
+    // Each loaded instrument's sample names, as far as their headers were read.
+    std::vector<std::vector<std::string>> sampleNames;
 };
 
 // True when the module was loaded. On false the module may be partly built; the caller

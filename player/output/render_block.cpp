@@ -51,12 +51,12 @@ int16_t ConvertSample(float value) {
 // With SSE2, four at a time: clamped to -32768..32767 first (the same result as saturating after
 // rounding), then rounded half to even by the conversion instruction in the default rounding mode,
 // as nearbyint rounds.
-void ConvertBlock(const float* floats, int16_t* samples) {
-    int i = 0;
+void ConvertSamples(const float* floats, int16_t* samples, size_t count) {
+    size_t i = 0;
 #if defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f);
     const __m128 high = _mm_set1_ps(32767.0f);
-    for (; i + 8 <= BlockFloats; i += 8) {
+    for (; i + 8 <= count; i += 8) {
         const __m128i first =
             _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(floats + i), low), high));
         const __m128i second =
@@ -64,7 +64,11 @@ void ConvertBlock(const float* floats, int16_t* samples) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_packs_epi32(first, second));
     }
 #endif
-    for (; i < BlockFloats; ++i) samples[i] = ConvertSample(floats[i]);
+    for (; i < count; ++i) samples[i] = ConvertSample(floats[i]);
+}
+
+void ConvertBlock(const float* floats, int16_t* samples) {
+    ConvertSamples(floats, samples, BlockFloats);
 }
 
 void RenderSongBlock(Player& player, float* floats, int16_t* samples) {

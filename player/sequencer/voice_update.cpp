@@ -18,7 +18,6 @@ constexpr int64_t AmigaClock = 14317056;
 constexpr float LinearScale = 625.271f;
 constexpr int64_t LinearBasePeriod = 4608;
 constexpr int32_t FrequencyFloor = 100;
-constexpr uint32_t OutputRate = 44100;
 constexpr int32_t PanningTop = 255;
 // 255 x 2^-35: turns the product volume x envelope x fade-out x global volume into 0..128.
 constexpr double VolumeScale = 255.0 / 34359738368.0;
@@ -127,13 +126,14 @@ int32_t ChannelFrequency(Channel& channel, const Module& module) {
     return AmigaFrequency(int64_t{channel.period} + channel.periodDelta);
 }
 
-// The 32.32 step per output frame; the fraction comes from one 64-by-32-bit division.
-void SetStep(Voice& voice, int32_t frequency) {
+// The 32.32 step per output frame at the module's output rate; the fraction comes from one
+// 64-by-32-bit division.
+void SetStep(Voice& voice, int32_t frequency, uint32_t outputRate) {
     voice.frequency = frequency;
     const uint32_t rate = static_cast<uint32_t>(std::max(frequency, FrequencyFloor));
-    voice.stepInteger = rate / OutputRate;
-    const uint64_t dividend = (uint64_t{rate % OutputRate} << 32) | voice.stepInteger;
-    voice.stepFraction = static_cast<uint32_t>(dividend / OutputRate);
+    voice.stepInteger = rate / outputRate;
+    const uint64_t dividend = (uint64_t{rate % outputRate} << 32) | voice.stepInteger;
+    voice.stepFraction = static_cast<uint32_t>(dividend / outputRate);
 }
 
 }  // namespace
@@ -157,7 +157,8 @@ void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, V
         voice.panning = VoicePanning(channel);
         SetTargets(voice);
     }
-    if (channel.updateFlags & UpdateFrequency) SetStep(voice, ChannelFrequency(channel, module));
+    if (channel.updateFlags & UpdateFrequency)
+        SetStep(voice, ChannelFrequency(channel, module), module.outputRate);
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/module/module.h"
+#include "player/module/module_texts.h"
 #include "player/module/xm_loader.h"
 
 namespace qor {
@@ -39,13 +40,6 @@ struct ModuleFacts {
 // Gathers the facts; plays the module with the sequencer alone to measure one pass (up to
 // PassLengthLimit of song time), which leaves its playback position wherever that stopped.
 ModuleFacts GatherFacts(Module& module, const LoadReport& report);
-
-// Where the file ends early, for messages: "in pattern 3 of 17", "in instrument 5 of 10".
-std::string DescribeCut(const LoadReport& report);
-
-// A text of the file (Latin-1, as stored) in UTF-8, control characters (C0, DEL and C1,
-// 0x80 to 0x9F, which a terminal would obey) shown as '?'.
-std::string StoredTextAsUtf8(const std::string& stored);
 
 // A length in frames as minutes, seconds and milliseconds: "03:35.040".
 std::string FormatDuration(uint64_t frames);

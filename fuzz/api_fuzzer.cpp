@@ -1,0 +1,63 @@
+// Fuzzer bytes through the library's public calls only: the last eight bytes choose the
+// rate, the passes, the muted channels, where to seek and how to render; the bytes before
+// them are loaded as a module (so a seed module loads, cut by eight bytes). Whatever the bytes,
+// every call returns a value and the frames rendered stay within what was asked for.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "qorxm.h"
+
+namespace {
+
+constexpr size_t OptionBytes = 8;
+constexpr size_t MaxFrames = 3 * 44100;
+
+void Check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "api fuzzer: %s\n", what);
+    std::abort();
+}
+
+void Play(qorxm_player* player, const uint8_t* options) {
+    const uint32_t rates[] = {8000, 22050, 44100, 48000, 96000, 192000};
+    Check(qorxm_set_rate(player, rates[options[0] % 6]) == QORXM_OK, "a valid rate refused");
+    qorxm_set_passes(player, options[1] % 4);
+    qorxm_set_muted_channels(player, options[2] | uint32_t{options[3]} << 24);
+    qorxm_facts facts{};
+    Check(qorxm_get_facts(player, &facts) == QORXM_OK, "facts refused");
+    qorxm_seek_order(player, options[4] % (facts.orders + 2) - 1);
+    qorxm_seek_frame(player, uint64_t{options[5]} * 883);
+    std::vector<int16_t> frames(2 * MaxFrames);
+    std::vector<float> floats(2 * MaxFrames);
+    const size_t piece = 1 + options[6] * 37u;
+    size_t done = 0;
+    while (done < MaxFrames / 2) {
+        const size_t got = (options[7] & 1) != 0 ? qorxm_render_float(player, floats.data(), piece)
+                                                 : qorxm_render(player, frames.data(), piece);
+        Check(got <= piece, "more frames than asked for");
+        if (got < piece) break;
+        done += got;
+    }
+    qorxm_position position{};
+    Check(qorxm_get_position(player, &position) == QORXM_OK, "position refused");
+    Check(position.order >= 0 && position.order < 256, "position outside the order table");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < OptionBytes) return 0;
+    const uint8_t* options = data + size - OptionBytes;
+    qorxm_player* player = nullptr;
+    qorxm_error error{};
+    const int result = qorxm_load_memory(
+        data, size - OptionBytes, options[0] & 0x80 ? QORXM_LOAD_STRICT : 0, &player, &error);
+    Check((result == QORXM_OK) == (player != nullptr), "a result that disagrees with the handle");
+    Check(result == error.code, "an error record that disagrees with the result");
+    if (player != nullptr) Play(player, options);
+    qorxm_free(player);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Seeking a handle: play runs from the start (or on from where it stands) to the frame,
+// mixed as it is when heard, so that it stands exactly where an unbroken play does. Where an
+// order entry starts, and where the passes end, are found first on the side by the sequencer
+// alone, so that a refused seek leaves play where it was.
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "player/output/ring_writer.h"
+#include "player/sequencer/tick_driver.h"
+#include "qorxm/player_handle.h"
+
+namespace qor::api {
+namespace {
+
+constexpr uint64_t NotFound = UINT64_MAX;
+
+// Runs a copy of the module's play fields from the start with a state of its own.
+class SidePlay {
+public:
+    explicit SidePlay(const qorxm_player& player) : module_(*player.module) {
+        module_.outputRate = player.rate;
+    }
+    bool Ready() const { return state_ != nullptr; }
+    Module& module() { return module_; }
+    SequencerState& state() { return *state_; }
+
+private:
+    Module module_;
+    std::unique_ptr<SequencerState> state_{new (std::nothrow) SequencerState{}};
+};
+
+// The frame at which play from the start first enters the order entry, within the first
+// pass; NotFound when it does not.
+uint64_t OrderStartFrame(SidePlay& side, int order) {
+    Module& module = side.module();
+    ResetPlaybackState(module, side.state());
+    SongEndDetector detector;
+    detector.Reset(module, 1);
+    uint64_t frames = 0;
+    for (;;) {
+        if (module.tick == 0 && NextFramePosition(module).orderPosition == order) return frames;
+        const uint32_t length = StartTick(module, side.state());
+        detector.OnTick(module, length);
+        if (detector.Done()) return NotFound;
+        frames += length;
+    }
+}
+
+// Plays on, unheard, up to the frame; play from the start first when it lies behind.
+void PlayTo(qorxm_player& player, uint64_t frame) {
+    if (frame < FramesPlayed(player)) RestartPlay(player);
+    while (FramesPlayed(player) < frame) {
+        if (player.blockServed == player.blockFrames && !ReadyNextFrame(player)) return;
+        const uint64_t left = player.blockFrames - player.blockServed;
+        player.blockServed += static_cast<uint32_t>(std::min(left, frame - FramesPlayed(player)));
+    }
+}
+
+}  // namespace
+}  // namespace qor::api
+
+extern "C" {
+
+int qorxm_seek_frame(qorxm_player* player, uint64_t frame) {
+    if (player == nullptr) return QORXM_ERROR_ARGUMENT;
+    if (player->passLimit != 0) {
+        qor::api::SidePlay side(*player);
+        if (!side.Ready()) return QORXM_ERROR_MEMORY;
+        if (frame > qor::MeasurePasses(side.module(), side.state(), player->passLimit))
+            return QORXM_ERROR_OUT_OF_RANGE;
+    }
+    qor::api::PlayTo(*player, frame);
+    return QORXM_OK;
+}
+
+int qorxm_seek_order(qorxm_player* player, int order) {
+    if (player == nullptr || order < 0 || order >= player->module->songLength)
+        return QORXM_ERROR_ARGUMENT;
+    qor::api::SidePlay side(*player);
+    if (!side.Ready()) return QORXM_ERROR_MEMORY;
+    const uint64_t frame = qor::api::OrderStartFrame(side, order);
+    if (frame == qor::api::NotFound) return QORXM_ERROR_OUT_OF_RANGE;
+    qor::api::PlayTo(*player, frame);
+    return QORXM_OK;
+}
+
+}  // extern "C"

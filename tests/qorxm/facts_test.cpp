@@ -1,0 +1,94 @@
+// The facts of a module without playing it: texts, counts, the initial speed and tempo, one
+// pass's length, measured on the side so that play does not move.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player/module/module.h"
+#include "player/sequencer/song_end.h"
+#include "tests/qorxm/handle_fixture.h"
+#include "tests/support/module_fixture.h"
+
+namespace qor {
+namespace {
+
+TEST(Facts, TellTheSongAsStored) {
+    XmSong song = TwoToneSong();
+    song.name = "caf\xE9 tones";  // Latin-1 in the file, UTF-8 out
+    song.flags = 0;
+    Handle player = LoadHandle(WriteXm(song));
+    qorxm_facts facts{};
+    ASSERT_EQ(qorxm_get_facts(player.get(), &facts), QORXM_OK);
+    EXPECT_STREQ(facts.title, "caf\xC3\xA9 tones");
+    EXPECT_STREQ(facts.tracker, "handle fixture");
+    EXPECT_EQ(facts.channels, 3);
+    EXPECT_EQ(facts.stored_channels, 3);
+    EXPECT_EQ(facts.orders, 4);
+    EXPECT_EQ(facts.restart_order, 0);
+    EXPECT_EQ(facts.patterns, 3);
+    EXPECT_EQ(facts.instruments, 2);
+    EXPECT_EQ(facts.samples, 2);
+    EXPECT_EQ(facts.linear_frequencies, 0);
+    EXPECT_EQ(facts.initial_speed, 3);
+    EXPECT_EQ(facts.initial_tempo, 140);
+    EXPECT_EQ(facts.complete, 1);
+    EXPECT_STREQ(qorxm_instrument_name(player.get(), 0), "saw");
+    EXPECT_STREQ(qorxm_instrument_name(player.get(), 1), "drum");
+    EXPECT_EQ(qorxm_instrument_name(player.get(), 2), nullptr);
+    EXPECT_EQ(qorxm_instrument_name(player.get(), -1), nullptr);
+    EXPECT_EQ(qorxm_instrument_samples(player.get(), 1), 1);
+    EXPECT_EQ(qorxm_instrument_samples(player.get(), 2), -1);
+    EXPECT_STREQ(qorxm_sample_name(player.get(), 0, 0), "saw wave");
+    EXPECT_STREQ(qorxm_sample_name(player.get(), 1, 0), "noise");
+    EXPECT_EQ(qorxm_sample_name(player.get(), 1, 1), nullptr);
+}
+
+TEST(Facts, PassLengthIsTheSequencersAndPlayDoesNotMove) {
+    const XmSong song = TwoToneSong();
+    ModulePtr module = LoadSong(song);
+    auto state = std::make_unique<SequencerState>();
+    const uint64_t pass = MeasurePasses(*module, *state, 1);
+    // 4 orders x 8 rows x 3 ticks of 110250 / 140 frames.
+    EXPECT_EQ(pass, 4u * 8 * 3 * (110250 / 140));
+
+    Handle player = LoadHandle(WriteXm(song));
+    const std::vector<int16_t> start = RenderPieces(player.get(), 5000);
+    qorxm_facts facts{};
+    ASSERT_EQ(qorxm_get_facts(player.get(), &facts), QORXM_OK);
+    EXPECT_EQ(facts.pass_frames, pass);
+    qorxm_position position{};
+    ASSERT_EQ(qorxm_get_position(player.get(), &position), QORXM_OK);
+    EXPECT_EQ(position.frame, 5000u);
+
+    Handle unbroken = LoadHandle(WriteXm(song));
+    RenderPieces(unbroken.get(), 5000);
+    EXPECT_EQ(RenderPieces(player.get(), 30000), RenderPieces(unbroken.get(), 30000));
+}
+
+TEST(Facts, NullHandlesGiveNothing) {
+    qorxm_facts facts{};
+    qorxm_position position{};
+    EXPECT_EQ(qorxm_get_facts(nullptr, &facts), QORXM_ERROR_ARGUMENT);
+    EXPECT_EQ(qorxm_get_position(nullptr, &position), QORXM_ERROR_ARGUMENT);
+    EXPECT_EQ(qorxm_instrument_name(nullptr, 0), nullptr);
+    EXPECT_EQ(qorxm_sample_name(nullptr, 0, 0), nullptr);
+    EXPECT_STREQ(qorxm_warning(nullptr), "");
+    Handle player = LoadHandle(WriteXm(TwoToneSong()));
+    EXPECT_EQ(qorxm_get_facts(player.get(), nullptr), QORXM_ERROR_ARGUMENT);
+}
+
+TEST(Version, MacrosAndCallsAgree) {
+    EXPECT_STREQ(qorxm_version(), QORXM_VERSION_TEXT);
+    EXPECT_EQ(qorxm_version_number(), static_cast<unsigned>(QORXM_VERSION));
+    EXPECT_EQ(QORXM_VERSION,
+              QORXM_VERSION_NUMBER(QORXM_VERSION_MAJOR, QORXM_VERSION_MINOR, QORXM_VERSION_PATCH));
+    EXPECT_EQ(std::to_string(QORXM_VERSION_MAJOR) + "." + std::to_string(QORXM_VERSION_MINOR) +
+                  "." + std::to_string(QORXM_VERSION_PATCH),
+              qorxm_version());
+    for (int code = QORXM_OK; code <= QORXM_ERROR_OUT_OF_RANGE; ++code)
+        EXPECT_STRNE(qorxm_status_text(code), "unknown result") << code;
+    EXPECT_STREQ(qorxm_status_text(99), "unknown result");
+}
+
+}  // namespace
+}  // namespace qor
