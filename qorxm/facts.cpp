@@ -17,7 +17,8 @@ bool MeasurePass(qorxm_player& player) {
     if (state == nullptr) return false;
     Module side = *player.module;
     side.outputRate = player.rate;
-    player.passFrames = MeasurePasses(side, *state, 1);
+    const PassLength pass = MeasurePasses(side, *state, 1);
+    player.passFrames = pass.outcome == PassLength::Outcome::Measured ? pass.frames : 0;
     player.passFramesKnown = true;
     return true;
 }

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "player/output/ring_writer.h"
-#include "player/sequencer/tick_driver.h"
 #include "qorxm/player_handle.h"
 
 namespace qor::api {
@@ -31,19 +30,19 @@ private:
 };
 
 // The frame at which play from the start first enters the order entry, within the first
-// pass; NotFound when it does not.
+// pass (and the measure's limit of song time); NotFound when it does not. Stepped row by
+// row, as passes are measured: only a row start can enter an entry.
 uint64_t OrderStartFrame(SidePlay& side, int order) {
     Module& module = side.module();
     ResetPlaybackState(module, side.state());
     SongEndDetector detector;
     detector.Reset(module, 1);
-    uint64_t frames = 0;
     for (;;) {
-        if (module.tick == 0 && NextFramePosition(module).orderPosition == order) return frames;
-        const uint32_t length = StartTick(module, side.state());
-        detector.OnTick(module, length);
+        const uint64_t frames = detector.FramesSeen();
+        if (NextFramePosition(module).orderPosition == order) return frames;
+        if (frames > PassLengthLimit) return NotFound;
+        MeasureRow(module, side.state(), detector);
         if (detector.Done()) return NotFound;
-        frames += length;
     }
 }
 
@@ -67,7 +66,9 @@ int qorxm_seek_frame(qorxm_player* player, uint64_t frame) {
     if (player->passLimit != 0) {
         qor::api::SidePlay side(*player);
         if (!side.Ready()) return QORXM_ERROR_MEMORY;
-        if (frame > qor::MeasurePasses(side.module(), side.state(), player->passLimit))
+        const qor::PassLength passes =
+            qor::MeasurePasses(side.module(), side.state(), player->passLimit);
+        if (passes.outcome == qor::PassLength::Outcome::Measured && frame > passes.frames)
             return QORXM_ERROR_OUT_OF_RANGE;
     }
     qor::api::PlayTo(*player, frame);

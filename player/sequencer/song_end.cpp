@@ -115,8 +115,8 @@ namespace {
 // Rows measured between two questions whether to stop.
 constexpr uint32_t RowsBetweenStopChecks = 256;
 
-// One row of play for its length: the row's first tick, then its other ticks counted
-// without running them (see MeasurePasses).
+}  // namespace
+
 void MeasureRow(Module& module, SequencerState& state, SongEndDetector& detector) {
     detector.OnTick(module, StartTick(module, state));
     if (module.tick == 0) return;
@@ -127,8 +127,6 @@ void MeasureRow(Module& module, SequencerState& state, SongEndDetector& detector
     module.tick = 0;
     module.patternDelayTicks = 0;
 }
-
-}  // namespace
 
 PassLength MeasurePasses(Module& module, SequencerState& state, uint32_t passes,
                          const std::function<bool()>& stopAsked) {

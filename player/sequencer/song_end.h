@@ -113,4 +113,8 @@ struct PassLength {
 PassLength MeasurePasses(Module& module, SequencerState& state, uint32_t passes = 1,
                          const std::function<bool()>& stopAsked = {});
 
+// One row of play for its length, as MeasurePasses steps: the row's first tick, shown to the
+// detector, then its other ticks counted without running them. Call at a row's start.
+void MeasureRow(Module& module, SequencerState& state, SongEndDetector& detector);
+
 }  // namespace qor

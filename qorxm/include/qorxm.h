@@ -119,7 +119,8 @@ typedef struct qorxm_facts {
     int linear_frequencies; /* 1: linear frequency table; 0: Amiga periods */
     int initial_speed;      /* ticks per row at the start */
     int initial_tempo;      /* beats per minute at the start */
-    uint64_t pass_frames;   /* one pass of the song, in frames at the handle's rate */
+    uint64_t pass_frames;   /* one pass of the song, in frames at the handle's rate; 0 when
+                               a pass would last over a day of song time (may never end) */
     int complete;           /* 0 when the file ended early (see qorxm_warning) */
 } qorxm_facts;
 

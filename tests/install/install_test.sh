@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks every file it puts there: the three
 # programs, the viewer's desktop entry (checked by desktop-file-validate), its icons in the
-# icon theme (the art of the window's icon), the manual pages, the sample NFO and the licence.
+# icon theme (the art of the window's icon), the manual pages, the sample NFO and the licence,
+# and the library: shared (with its soname) and static, its header, pkg-config file and CMake
+# package.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 # Exits 77 (skipped) when the checking tools are not installed.
 set -uo pipefail
@@ -38,9 +40,14 @@ expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     share/mime/packages/qor-nfo-viewer.xml
     share/icons/hicolor/64x64/apps/qor-nfo-viewer.png
     share/icons/hicolor/128x128/apps/qor-nfo-viewer.png
-    share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE)
-# The caches that update-mime-database and update-desktop-database write are checked below.
+    share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE
+    include/qorxm.h lib/libqorxm.a lib/libqorxm.so.1.0.0 lib/pkgconfig/qorxm.pc
+    lib/cmake/QorXM/QorXMConfig.cmake lib/cmake/QorXM/QorXMConfigVersion.cmake
+    lib/cmake/QorXM/QorXMTargets.cmake)
+# The caches that update-mime-database and update-desktop-database write are checked below;
+# the CMake package's per-configuration file is named for the build type.
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' |
+    grep -v '^share/man/man3/' | grep -v '^lib/cmake/QorXM/QorXMTargets-.*\.cmake$' |
     grep -v -e '^share/applications/mimeinfo.cache$' -e '^share/mime/[^p]' | sort)
 missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
 unexpected=$(comm -13 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
@@ -55,6 +62,26 @@ done
     fail "the installed viewer does not tell its version"
 "$prefix/bin/xmrender" --resource 999 --frames 10 -o - >/dev/null 2>&1 ||
     fail "the installed xmrender does not render the theme song"
+
+echo "== the library"
+lib="$prefix/lib"
+[ "$(readlink "$lib/libqorxm.so")" = libqorxm.so.1 ] || fail "libqorxm.so does not name the soname"
+[ "$(readlink "$lib/libqorxm.so.1")" = libqorxm.so.1.0.0 ] || fail "no soname link"
+soname=$(readelf -d "$lib/libqorxm.so.1.0.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = libqorxm.so.1 ] || fail "the shared library's soname is '$soname'"
+exported=$(nm -D --defined-only "$lib/libqorxm.so.1.0.0" | awk '$2 == "T" { print $3 }')
+[ -n "$exported" ] || fail "the shared library exports nothing"
+foreign=$(echo "$exported" | grep -v '^qorxm_' || true)
+[ -z "$foreign" ] || fail "the shared library exports more than its calls: $foreign"
+ar t "$lib/libqorxm.a" | grep -q . || fail "the static library is empty"
+# The .pc file finds the prefix from where it lies.
+include=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --variable=includedir qorxm) ||
+    fail "pkg-config does not know qorxm"
+[ "$(realpath "$include")" = "$(realpath "$prefix/include")" ] ||
+    fail "pkg-config's include folder is $include"
+[ "$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --modversion qorxm)" = 1.0.0 ] ||
+    fail "pkg-config's version of qorxm is not 1.0.0"
+grep -q "QorXM::qorxm" "$lib/cmake/QorXM/QorXMTargets.cmake" || fail "no QorXM::qorxm target"
 
 echo "== the desktop entry"
 entry="$prefix/share/applications/qor-nfo-viewer.desktop"

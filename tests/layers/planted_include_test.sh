@@ -18,6 +18,8 @@ planted=(
     "player/sequencer|player/output/ring_writer.h"
     "player/output|player/player.h"
     "player/output|platform/sdl_audio_device.h"
+    "player/output|qorxm.h"
+    "qorxm|platform/resources.h"
     "text|platform/canvas.h"
     "platform|viewer/viewer_window.h"
     "viewer|tools/common/load_module.h"

@@ -47,7 +47,7 @@ TEST(Facts, PassLengthIsTheSequencersAndPlayDoesNotMove) {
     const XmSong song = TwoToneSong();
     ModulePtr module = LoadSong(song);
     auto state = std::make_unique<SequencerState>();
-    const uint64_t pass = MeasurePasses(*module, *state, 1);
+    const uint64_t pass = MeasurePasses(*module, *state, 1).frames;
     // 4 orders x 8 rows x 3 ticks of 110250 / 140 frames.
     EXPECT_EQ(pass, 4u * 8 * 3 * (110250 / 140));
 

@@ -52,7 +52,7 @@ TEST(Render, FloatsAreTheMixBeforeRounding) {
 uint64_t SequencerPasses(const XmSong& song, uint32_t passes) {
     ModulePtr module = LoadSong(song);
     auto state = std::make_unique<SequencerState>();
-    return MeasurePasses(*module, *state, passes);
+    return MeasurePasses(*module, *state, passes).frames;
 }
 
 TEST(Render, StopsExactlyAfterThePassesAskedFor) {
