@@ -8,6 +8,7 @@
 #include "tools/xmplay/arguments.h"
 #include "tools/xmplay/keys.h"
 #include "tools/xmplay/playlist.h"
+#include "tools/xmplay/safe_text.h"
 #include "tools/xmplay/status_line.h"
 
 namespace qor {
@@ -103,12 +104,12 @@ TEST(XmplayKeys, BytesFromTheTerminalBecomeCommands) {
     EXPECT_EQ(Decode(decoder, "q"), std::vector<KeyCommand>{K::Quit});
 }
 
-TEST(XmplayStatusLine, FitsTheTerminalWithoutWrapping) {
+StatusView LongView() {
     StatusView view;
     view.fileNumber = 2;
     view.fileCount = 12;
     view.title = "A rather long song title";
-    view.songFrame = 44100 * 83 + 4410 * 4;
+    view.passFrame = 44100 * 83 + 4410 * 4;
     view.passFrames = 44100 * 151;
     view.order = 3;
     view.orderCount = 16;
@@ -117,22 +118,85 @@ TEST(XmplayStatusLine, FitsTheTerminalWithoutWrapping) {
     view.bpm = 125;
     view.voices = 12;
     view.paused = true;
+    return view;
+}
+
+TEST(XmplayStatusLine, FitsTheTerminalLeavingFieldsOutWhole) {
+    const StatusView view = LongView();
+    // Orders count from 1, as their count does.
     EXPECT_EQ(StatusText(view, 200),
-              "2/12 A rather long song title  1:23.4 / 2:31.0  order 3/16 row 23  speed 6 bpm 125"
+              "2/12 A rather long song title  1:23.4 / 2:31.0  order 4/16 row 23  speed 6 bpm 125"
               "  voices 12 [paused]");
-    for (int width : {0, 1, 10, 40, 80, 100, 120}) {
-        const std::string text = StatusText(view, width);
-        EXPECT_LE(static_cast<int>(text.size()), std::max(width - 1, 0)) << width;
-        if (width >= 80) {
-            EXPECT_NE(text.find("[paused]"), std::string::npos) << text;
-        }
+    struct Case {
+        int width;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {1, ""},
+        {10, "[paused]"},
+        {20, "2/12 A rat [paused]"},
+        {40, "2/12 A rather  1:23.4 / 2:31.0 [paused]"},
+        {60, "2/12 A rather  1:23.4 / 2:31.0  order 4/16 row 23 [paused]"},
+        {80, "2/12 A rather lon  1:23.4 / 2:31.0  order 4/16 row 23  speed 6 bpm 125 [paused]"},
+        {100,
+         "2/12 A rather long song ti  1:23.4 / 2:31.0  order 4/16 row 23  speed 6 bpm 125"
+         "  voices 12 [paused]"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = StatusText(view, c.width);
+        EXPECT_LE(static_cast<int>(text.size()), std::max(c.width - 1, 0)) << c.width;
+        EXPECT_EQ(text, c.text) << c.width;
     }
+}
+
+TEST(XmplayStatusLine, TitlesAreShownSafely) {
+    StatusView view = LongView();
+    view.paused = false;
+    view.title = "caf\xE9 \xC3\xA9t\xC3\xA9\x1b[2J\x9b";
+    const std::string text = StatusText(view, 200);
+    EXPECT_EQ(text.substr(0, text.find("  ")),
+              "2/12 caf\xEF\xBF\xBD \xC3\xA9t\xC3\xA9?[2J\xEF\xBF\xBD");
+    // Cut by characters, never inside one.
+    view.title = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    EXPECT_EQ(StatusText(view, 14),
+              "2/12 \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(SafeText("ok\x7f\xC2\x85"), "ok??");
+    EXPECT_EQ(TextColumns(SafeText("\xFF\xC3\xA9"
+                                   "a")),
+              3u);
+}
+
+TEST(XmplayStatusLine, ThePositionIsWithinThePassThatPlays) {
+    struct Case {
+        uint64_t first, later, songFrame;
+        uint32_t passesEnded;
+        uint64_t passFrame, passFrames;
+    };
+    const Case cases[] = {
+        {1000, 600, 400, 0, 400, 1000},  // the first pass
+        {1000, 600, 1100, 1, 100, 600},  // the second, from the restart
+        {1000, 600, 2300, 3, 100, 600},  // the fourth
+        {1000, 600, 1000, 1, 0, 600},    // at a pass's first frame
+        {1000, 0, 1100, 1, 1100, 0},     // later passes not measured: the song's time
+        {0, 0, 5000, 2, 5000, 0},        // nothing measured yet
+        {1000, 600, 1700, 1, 600, 600},  // a status a block late is held at the pass's end
+    };
+    for (const Case& c : cases) {
+        StatusView view;
+        PlacePass(c.first, c.later, c.songFrame, c.passesEnded, view);
+        EXPECT_EQ(view.passFrame, c.passFrame) << c.songFrame;
+        EXPECT_EQ(view.passFrames, c.passFrames) << c.songFrame;
+    }
+    StatusView view = LongView();
     view.passes = 0;
     view.passesEnded = 2;
     view.muted = true;
     view.paused = false;
-    EXPECT_NE(StatusText(view, 200).find("pass 3  order"), std::string::npos);
+    EXPECT_NE(StatusText(view, 200).find("2:31.0  pass 3  order"), std::string::npos);
     EXPECT_NE(StatusText(view, 200).find("[muted]"), std::string::npos);
+    view.passes = 4;
+    EXPECT_NE(StatusText(view, 200).find("  pass 3/4  "), std::string::npos);
     EXPECT_EQ(FormatTime(0), "0:00.0");
     EXPECT_EQ(FormatTime(44100 * 3600), "60:00.0");
 }

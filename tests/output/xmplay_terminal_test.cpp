@@ -185,7 +185,9 @@ private:
 struct Songs {
     std::string first = UniqueTempPath("terminal_first.xm");
     std::string second = UniqueTempPath("terminal_second.xm");
-    std::vector<uint8_t> firstBytes = WriteXm(Named(ToneSong(), "Saw Study"));
+    // A pass of 77 s (32 rows of 31 ticks at 32 BPM): every seek of the tests stays in it,
+    // where the status line's position is the song's.
+    std::vector<uint8_t> firstBytes = WriteXm(Named(ToneSong(32, 31), "Saw Study"));
     static XmSong Named(XmSong song, const char* name) {
         song.name = name;
         return song;
@@ -248,6 +250,9 @@ TEST(XmplayTerminal, KeysPauseMuteSeekSkipAndQuitAsTheStatusLineShows) {
 
     run.Type("h");
     ASSERT_TRUE(run.WaitFor([&] { return run.Output().find("keys: ") != std::string::npos; }));
+    // Asked again, the help line is not repeated below itself.
+    run.Type("h");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run.Type("n");
     ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.fileNumber == 2; }));
     // A song without a title shows its file's name.
@@ -264,6 +269,46 @@ TEST(XmplayTerminal, KeysPauseMuteSeekSkipAndQuitAsTheStatusLineShows) {
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_EQ(output.substr(output.size() - 4), "\r\x1b[K");
     EXPECT_EQ(run.Err().find("xmplay:"), std::string::npos) << run.Err();
+}
+
+TEST(XmplayTerminal, TheSongsTextTheListAndOrdersCountedFromOne) {
+    Songs songs;
+    const std::string missing = UniqueTempPath("terminal_missing.xm");
+    TerminalRun run({"--loop", songs.first, missing, songs.second}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds > 0.2; }));
+    EXPECT_NE(run.Last().text.find("  order 1/2 row "), std::string::npos) << run.Last().text;
+    run.Type("i");
+    ASSERT_TRUE(run.WaitFor(
+        [&] { return run.Output().find("title: Saw Study\r\n") != std::string::npos; }));
+    run.Type("l");
+    ASSERT_TRUE(run.WaitFor([&] {
+        return run.Output().find("> 1 " + songs.first + "\r\n  2 " + missing + "\r\n  3 " +
+                                 songs.second + "\r\n") != std::string::npos;
+    })) << run.Output();
+    run.Type("q");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_TRUE(run.ModesRestored());
+}
+
+// Under --loop the position counts within the pass that plays, beside the pass's number.
+TEST(XmplayTerminal, ThePositionStaysWithinThePass) {
+    Songs songs;
+    TerminalRun run({"--loop", songs.second}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForStatus(
+        [](const Status& s) { return s.text.find("  pass 2  ") != std::string::npos; }));
+    ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds > 0.5; }));
+    const Status status = run.Last();
+    const size_t slash = status.text.find(" / ");
+    int minutes = 0;
+    int seconds = 0;
+    int tenths = 0;
+    ASSERT_EQ(std::sscanf(status.text.c_str() + slash + 3, "%d:%d.%d", &minutes, &seconds, &tenths),
+              3);
+    EXPECT_LE(status.seconds, minutes * 60 + seconds + tenths / 10.0) << status.text;
+    run.Type("q");
+    EXPECT_EQ(run.Wait(), 0);
 }
 
 TEST(XmplayTerminal, ModesComeBackOnEveryWayOut) {

@@ -32,6 +32,14 @@ bool PlainKey(char key, std::vector<KeyCommand>& commands) {
         case '?':
             commands.push_back(KeyCommand::Help);
             return true;
+        case 'i':
+        case 'I':
+            commands.push_back(KeyCommand::Text);
+            return true;
+        case 'l':
+        case 'L':
+            commands.push_back(KeyCommand::List);
+            return true;
         case 'q':
         case 'Q':
         case CtrlC:

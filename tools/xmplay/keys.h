@@ -18,6 +18,8 @@ enum class KeyCommand {
     Next,
     Previous,
     Help,
+    Text,  // the song's text: its title and instrument names
+    List,  // the list of files
     Quit,
 };
 

@@ -1,12 +1,14 @@
 #include "tools/xmplay/list_player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "player/play_list.h"
 #include "player/play_status.h"
 #include "player/player.h"
 #include "tools/common/load_module.h"
+#include "tools/xmplay/safe_text.h"
 #include "tools/xmplay/song_title.h"
 
 namespace qor {
@@ -22,6 +24,8 @@ constexpr uint64_t RestartFrames = 3 * FrameRate;
 struct ListPlayer::Song {
     std::string path;
     std::string title;
+    std::string storedTitle;  // as the module stores it
+    std::vector<std::string> instrumentNames;
     bool failed = false;  // reported once, skipped from then on
     int orderCount = 0;
 };
@@ -52,15 +56,18 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
     Song& song = songs_[index];
     if (song.failed) return false;
     std::string error;
-    ModulePtr module = LoadPlayableModule(ModuleOrigin{.path = song.path}, error);
+    LoadReport report;
+    ModulePtr module = LoadPlayableModule(ModuleOrigin{.path = song.path}, error, &report);
     if (module == nullptr) {
-        report_("xmplay: " + song.path + ": " + error);
+        report_("xmplay: " + SafeText(song.path) + ": " + error);
         song.failed = true;
         anyFailed_ = true;
         return false;
     }
     if (song.title.empty()) {
         song.title = SongTitle(song.path);
+        song.storedTitle = report.title;
+        song.instrumentNames = report.instrumentNames;
         song.orderCount = module->songLength;
         measurer_.Request(static_cast<size_t>(index), song.path);
     }
@@ -123,7 +130,7 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
         }
         if (result != SongStart::PastEnd) {
             const std::string reason = AudioDeviceFailure();
-            report_("xmplay: " + songs_[index].path + ": cannot play: " +
+            report_("xmplay: " + SafeText(songs_[index].path) + ": cannot play: " +
                     (result == SongStart::NoDevice
                          ? "no audio device for 44,100 Hz 16-bit stereo output" +
                                (reason.empty() ? std::string() : " (" + reason + ")")
@@ -177,6 +184,36 @@ uint64_t ListPlayer::PassFrames(uint32_t song) const {
     return pass.state == MeasuredPass::State::Measured ? pass.frames : 0;
 }
 
+std::vector<std::string> ListPlayer::SongText() {
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    if (finished_ || !Heard(tag, songFrame) || tag >= songs_.size()) return {};
+    const Song& song = songs_[tag];
+    std::vector<std::string> lines{"title: " + SafeText(song.storedTitle)};
+    size_t shown = song.instrumentNames.size();
+    while (shown > 0 && song.instrumentNames[shown - 1].empty()) --shown;
+    for (size_t i = 0; i < shown; ++i) {
+        char number[24];
+        std::snprintf(number, sizeof number, "%3zu ", i + 1);
+        lines.push_back(number + SafeText(song.instrumentNames[i]));
+    }
+    return lines;
+}
+
+std::vector<std::string> ListPlayer::ListLines() {
+    uint32_t tag = 0;
+    uint64_t songFrame = 0;
+    const bool playing = !finished_ && Heard(tag, songFrame);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < songs_.size(); ++i) {
+        const bool heard = playing && tag == i;
+        lines.push_back((heard ? "> " : "  ") + std::to_string(i + 1) + " " +
+                        SafeText(songs_[i].path) +
+                        (songs_[i].failed ? "  (cannot be played)" : ""));
+    }
+    return lines;
+}
+
 bool ListPlayer::Status(StatusView& view) {
     HeardStatus status{};
     if (finished_ || !QueryHeardStatus(played_, status) || status.tag >= songs_.size()) {
@@ -186,8 +223,12 @@ bool ListPlayer::Status(StatusView& view) {
     view.fileNumber = static_cast<int>(status.tag) + 1;
     view.fileCount = static_cast<int>(songs_.size());
     view.title = song.title;
-    view.songFrame = status.songFrame;
-    view.passFrames = PassFrames(status.tag);
+    const MeasuredPass pass = measurer_.Result(status.tag);
+    if (pass.state == MeasuredPass::State::Measured) {
+        PlacePass(pass.frames, pass.laterFrames, status.songFrame, status.passesEnded, view);
+    } else {
+        PlacePass(0, 0, status.songFrame, status.passesEnded, view);
+    }
     view.passes = passes_;
     view.passesEnded = status.passesEnded;
     view.order = status.position.orderPosition;
@@ -264,6 +305,8 @@ void ListPlayer::Obey(KeyCommand command) {
             Previous();
             break;
         case KeyCommand::Help:
+        case KeyCommand::Text:
+        case KeyCommand::List:
             break;
         case KeyCommand::Quit:
             finished_ = true;

@@ -37,7 +37,7 @@ public:
     // Keeps the list going: releases the song the stream has left and queues the next one.
     // Call often (every few hundred milliseconds at least).
     void Update();
-    // Acts on a key; Help is left to the caller.
+    // Acts on a key; Help, Text and List are left to the caller.
     void Obey(KeyCommand command);
     // True once nothing is left to play: the last song has been heard to its end, the list
     // was left by a next command after the last file, or it was quit.
@@ -45,6 +45,11 @@ public:
 
     // What is heard now, for the status line; false when nothing plays.
     bool Status(StatusView& view);
+    // The song heard now: its stored title and its instruments' names, numbered from 1, as
+    // lines shown safely; none when nothing plays.
+    std::vector<std::string> SongText();
+    // Every file of the list, numbered from 1, the one heard marked with '>'.
+    std::vector<std::string> ListLines();
     // 0 when every file played, 1 when any could not be played.
     int ExitCode() const { return anyFailed_ ? 1 : 0; }
 

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int UpdateIntervalMs = 100;
-constexpr char KeyHelp[] =
-    "keys: space/p pause  m mute  left/right 10 s  down/up 60 s  n next  b previous  q quit";
 
 // Where the program's lines go: messages to standard error, the status line to standard
 // output when that is a terminal. A message first clears the status line, which is drawn
@@ -32,11 +30,19 @@ public:
     void Report(const std::string& line) {
         Clear();
         std::fprintf(stderr, "%s\n", line.c_str());
+        helpLast_ = false;
     }
-    void Tell(const std::string& line) {
+    void Tell(const std::vector<std::string>& lines) {
         Clear();
-        std::fprintf(stdout, "%s\n", line.c_str());
+        for (const std::string& line : lines) std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
+        helpLast_ = false;
+    }
+    // The key help, once: while it is the last line shown, asking again shows nothing new.
+    void TellHelp() {
+        if (helpLast_) return;
+        Tell({qor::KeyHelpLine(qor::TerminalWidth())});
+        helpLast_ = true;
     }
     void Draw(qor::ListPlayer& list) {
         qor::StatusView view;
@@ -55,6 +61,7 @@ public:
 private:
     const bool showStatus_;
     bool drawn_ = false;
+    bool helpLast_ = false;  // the key help is the last line shown
 };
 
 // Reads the keys waiting on standard input and acts on them; false when the terminal has
@@ -66,10 +73,19 @@ bool ReadKeys(qor::KeyDecoder& decoder, qor::ListPlayer& list, Screen& screen) {
     std::vector<qor::KeyCommand> commands;
     decoder.Decode(bytes, static_cast<size_t>(count), commands);
     for (qor::KeyCommand command : commands) {
-        if (command == qor::KeyCommand::Help) {
-            screen.Tell(KeyHelp);
-        } else {
-            list.Obey(command);
+        switch (command) {
+            case qor::KeyCommand::Help:
+                screen.TellHelp();
+                break;
+            case qor::KeyCommand::Text:
+                screen.Tell(list.SongText());
+                break;
+            case qor::KeyCommand::List:
+                screen.Tell(list.ListLines());
+                break;
+            default:
+                list.Obey(command);
+                break;
         }
     }
     return true;

@@ -52,18 +52,26 @@ void PassMeasurer::Work() {
 MeasuredPass PassMeasurer::Measure(const std::string& path) const {
     std::string error;
     ModulePtr module = LoadModuleFrom(ModuleOrigin{.path = path}, error);
-    if (module == nullptr) return {MeasuredPass::State::Failed, 0};
+    if (module == nullptr) return {MeasuredPass::State::Failed, 0, 0};
     auto state = std::make_unique<SequencerState>();
-    const PassLength pass = MeasurePasses(*module, *state, 1, [this] { return stop_.load(); });
+    const auto stopAsked = [this] { return stop_.load(); };
+    const PassLength pass = MeasurePasses(*module, *state, 1, stopAsked);
     switch (pass.outcome) {
-        case PassLength::Outcome::Measured:
-            return {MeasuredPass::State::Measured, pass.frames};
+        case PassLength::Outcome::Measured: {
+            // The passes after the first start at the song's restart and, with the same
+            // rows from the same state, all last as long as the second.
+            const PassLength two = MeasurePasses(*module, *state, 2, stopAsked);
+            const bool later =
+                two.outcome == PassLength::Outcome::Measured && two.frames > pass.frames;
+            return {MeasuredPass::State::Measured, pass.frames,
+                    later ? two.frames - pass.frames : 0};
+        }
         case PassLength::Outcome::Endless:
-            return {MeasuredPass::State::Endless, 0};
+            return {MeasuredPass::State::Endless, 0, 0};
         case PassLength::Outcome::Stopped:
             break;
     }
-    return {MeasuredPass::State::Failed, 0};
+    return {MeasuredPass::State::Failed, 0, 0};
 }
 
 }  // namespace qor

@@ -19,7 +19,9 @@ namespace qor {
 struct MeasuredPass {
     enum class State : uint8_t { Waiting, Measured, Endless, Failed };
     State state = State::Waiting;
-    uint64_t frames = 0;  // the length when Measured
+    uint64_t frames = 0;       // the first pass's length when Measured
+    uint64_t laterFrames = 0;  // the length of each pass after it (from the restart); 0 when
+                               // it could not be measured
 };
 
 class PassMeasurer {
