@@ -30,9 +30,10 @@ void DrawLine(Canvas& canvas, const BitmapFont& font, const uint8_t* characters,
               TextEncoding encoding, int32_t left, int32_t y, Pixel color) {
     const int64_t clipLeft = canvas.clip.left;
     const int64_t clipRight = canvas.clip.right;
-    ForEachLineGlyph(characters, count, encoding, [&](int64_t column, uint8_t glyph) {
+    // The first column that starts at or right of the clip's right edge.
+    const int64_t endColumn = std::max<int64_t>(0, (clipRight - left + CellWidth - 1) / CellWidth);
+    ForEachLineGlyph(characters, count, encoding, endColumn, [&](int64_t column, uint8_t glyph) {
         const int64_t x = left + column * CellWidth;
-        if (x >= clipRight) return false;
         if (x + CellWidth > clipLeft) {
             DrawGlyph(canvas, font.glyphs[glyph], static_cast<int32_t>(x), y, color);
         }
@@ -53,15 +54,13 @@ void DrawCellText(Canvas& canvas, const BitmapFont& font, const EncodedText& tex
     const int64_t skipped = std::max<int64_t>(0, (int64_t{clip.top} - top) / CellHeight);
     if (static_cast<uint64_t>(skipped) >= lines.lineCount) return;
     size_t line = static_cast<size_t>(skipped);
-    const uint8_t* bytes = text.bytes;
-    const size_t size = text.size;
-    size_t start = LineStart(bytes, size, lines, line);
     for (int64_t y = top + skipped * CellHeight; line < lines.lineCount && y < clip.bottom;
          ++line, y += CellHeight) {
-        const size_t end = LineEnd(bytes, size, start);
-        DrawLine(canvas, font, bytes + start, end - start, text.encoding, left,
+        size_t start = 0;
+        size_t end = 0;
+        CachedLineBounds(text.bytes, text.size, lines, line, start, end);
+        DrawLine(canvas, font, text.bytes + start, end - start, text.encoding, left,
                  static_cast<int32_t>(y), color);
-        start = NextLineStart(bytes, size, end);
     }
 }
 

@@ -22,7 +22,8 @@ int32_t MeasureCellText(const TextLines& lines);
 
 // Draws text (its lines indexed from text.bytes) with its top-left corner at (left, top).
 // Only the lines that reach into the clip are visited, and of each only the characters up to
-// the clip's right edge.
+// the clip's right edge (a run of tabs stops there too); the lines' starts come from the
+// index's cache, so that a paint costs what the clip shows, however long the lines are.
 void DrawCellText(Canvas& canvas, const BitmapFont& font, const EncodedText& text,
                   const TextLines& lines, int32_t left, int32_t top, Pixel color);
 

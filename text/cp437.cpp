@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace qor {
 namespace {
@@ -70,6 +71,20 @@ constexpr std::array<ByteOfCodePoint, 256 + AliasCount> ByCodePoint = [] {
     return table;
 }();
 
+// Characters the set lacks, drawn with a glyph that looks like them: the accented letters of
+// Latin-1 with their plain letters, typographic quotes and dashes with ASCII ones. Sorted.
+constexpr ByteOfCodePoint LookAlikes[] = {
+    {0x00A6, '|'},  {0x00A8, '"'},  {0x00A9, 'c'}, {0x00AE, 'r'}, {0x00AF, '-'}, {0x00B3, '3'},
+    {0x00B4, '\''}, {0x00B8, ','},  {0x00B9, '1'}, {0x00C0, 'A'}, {0x00C1, 'A'}, {0x00C2, 'A'},
+    {0x00C3, 'A'},  {0x00C8, 'E'},  {0x00CA, 'E'}, {0x00CB, 'E'}, {0x00CC, 'I'}, {0x00CD, 'I'},
+    {0x00CE, 'I'},  {0x00CF, 'I'},  {0x00D0, 'D'}, {0x00D2, 'O'}, {0x00D3, 'O'}, {0x00D4, 'O'},
+    {0x00D5, 'O'},  {0x00D7, 'x'},  {0x00D8, 'O'}, {0x00D9, 'U'}, {0x00DA, 'U'}, {0x00DB, 'U'},
+    {0x00DD, 'Y'},  {0x00E3, 'a'},  {0x00F0, 'd'}, {0x00F5, 'o'}, {0x00F8, 'o'}, {0x00FD, 'y'},
+    {0x2010, '-'},  {0x2011, '-'},  {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'}, {0x2015, '-'},
+    {0x2018, '\''}, {0x2019, '\''}, {0x201A, ','}, {0x201C, '"'}, {0x201D, '"'}, {0x201E, '"'},
+    {0x2026, '.'},  {0x2032, '\''}, {0x2033, '"'}, {0x2039, '<'}, {0x203A, '>'}, {0x20AC, 'E'},
+};
+
 }  // namespace
 
 const std::array<char32_t, 256> Cp437CodePoints = CodePoints;
@@ -79,6 +94,15 @@ uint8_t Cp437ByteOf(char32_t codePoint) {
         ByCodePoint.begin(), ByCodePoint.end(), codePoint,
         [](const ByteOfCodePoint& entry, char32_t wanted) { return entry.codePoint < wanted; });
     return found != ByCodePoint.end() && found->codePoint == codePoint ? found->byte : '?';
+}
+
+uint8_t Cp437GlyphOf(char32_t codePoint) {
+    const uint8_t own = Cp437ByteOf(codePoint);
+    if (own != '?' || codePoint == '?') return own;
+    const auto found = std::lower_bound(
+        std::begin(LookAlikes), std::end(LookAlikes), codePoint,
+        [](const ByteOfCodePoint& entry, char32_t wanted) { return entry.codePoint < wanted; });
+    return found != std::end(LookAlikes) && found->codePoint == codePoint ? found->byte : '?';
 }
 
 }  // namespace qor

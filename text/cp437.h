@@ -13,4 +13,8 @@ extern const std::array<char32_t, 256> Cp437CodePoints;
 // control characters and DEL have the glyphs of their own bytes.
 uint8_t Cp437ByteOf(char32_t codePoint);
 
+// The glyph a character is drawn with: its own (Cp437ByteOf), else a look-alike where one
+// serves (A for À, ' for ’, - for –), else '?'.
+uint8_t Cp437GlyphOf(char32_t codePoint);
+
 }  // namespace qor

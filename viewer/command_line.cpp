@@ -13,7 +13,20 @@ enum OptionId {
     MuteOption,
     MusicOption,
     ScaleOption,
-    FromMenuOption
+    FromMenuOption,
+    EncodingOption
+};
+
+// The names --encoding takes; utf-16 reads the byte order from the byte-order mark.
+struct EncodingByName {
+    const char* name;
+    bool chosen;
+    TextEncoding encoding;
+};
+constexpr EncodingByName EncodingNames[] = {
+    {"auto", false, TextEncoding::Cp437},    {"cp437", true, TextEncoding::Cp437},
+    {"utf-8", true, TextEncoding::Utf8},     {"latin-1", true, TextEncoding::Latin1},
+    {"utf-16", true, TextEncoding::Utf16Le},
 };
 
 bool Fail(CommandLine& result, std::string error) {
@@ -31,6 +44,18 @@ bool ParseScale(CommandLine& result, const std::string& text) {
     }
     result.options.scale = text[0] - '0';
     return true;
+}
+
+bool ParseEncoding(CommandLine& result, const std::string& text) {
+    for (const EncodingByName& entry : EncodingNames) {
+        if (text == entry.name) {
+            result.options.encodingChosen = entry.chosen;
+            result.options.encoding = entry.encoding;
+            return true;
+        }
+    }
+    return Fail(result,
+                "--encoding takes auto, cp437, utf-8, latin-1 or utf-16, not '" + text + "'");
 }
 
 bool SetFile(CommandLine& result, const std::string& path) {
@@ -86,6 +111,7 @@ bool Take(CommandLine& result, const OptionEvent& event) {
         result.options.musicPath = event.value;
         return true;
     }
+    if (event.id == EncodingOption) return ParseEncoding(result, event.value);
     return ParseScale(result, event.value);
 }
 
@@ -99,7 +125,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                          {"mute", 0, false, MuteOption},
                          {"music", 0, true, MusicOption},
                          {"scale", 0, true, ScaleOption},
-                         {"from-menu", 0, false, FromMenuOption}});
+                         {"from-menu", 0, false, FromMenuOption},
+                         {"encoding", 0, true, EncodingOption}});
     for (;;) {
         const OptionEvent event = reader.Next();
         if (event.fault != OptionFault::None) {
@@ -119,6 +146,8 @@ std::string UsageText() {
            "  --music FILE.xm  play this module instead of the theme song\n"
            "  --mute           start with the music muted (M mutes and unmutes)\n"
            "  --scale N        draw everything N times larger, N from 1 to 4\n"
+           "  --encoding NAME  read the text as auto (the default: from the text itself),\n"
+           "                   cp437, utf-8, latin-1 or utf-16 (E cycles them)\n"
            "  --from-menu      without FILE, show the installed sample NFO (the desktop\n"
            "                   menu's entry starts the viewer so)\n"
            "  -h, --help       show this help and exit\n"

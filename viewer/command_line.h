@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/window_scale.h"
+#include "text/text_encoding.h"
 
 namespace qor {
 
@@ -22,6 +23,10 @@ struct ViewerOptions {
     // --from-menu: without FILE, the installed sample with a hint instead of Qor.nFO from the
     // current folder.
     bool fromMenu = false;
+    // --encoding NAME: the text is read in this encoding (UTF-16 in the byte order of its
+    // byte-order mark); unless set, the encoding is read from the text (ReadTextEncoding).
+    bool encodingChosen = false;
+    TextEncoding encoding = TextEncoding::Cp437;
 };
 
 enum class CommandKind {

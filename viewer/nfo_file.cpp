@@ -42,6 +42,9 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
         file.openError = EISDIR;
     } else if (!S_ISREG(status.st_mode)) {
         file.openError = NotRegularFile;
+    } else if (static_cast<uint64_t>(status.st_size) > MaxTextBytes) {
+        file.openError = TextTooLarge;
+        file.fileSize = static_cast<uint64_t>(status.st_size);
     }
     if (file.openError != 0) {
         close(descriptor);
@@ -58,8 +61,13 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
     return true;
 }
 
-std::string DescribeOpenError(int openError) {
+std::string DescribeOpenError(int openError, uint64_t fileSize) {
     if (openError == NotRegularFile) return "Not a regular file";
+    if (openError == TextTooLarge) {
+        return "It holds " + std::to_string(fileSize) + " bytes, more than the " +
+               std::to_string(MaxTextBytes) + " (" + std::to_string(MaxTextBytes >> 20) +
+               " MiB) a text may hold";
+    }
     return std::strerror(openError);
 }
 

@@ -53,8 +53,10 @@ struct ViewerWindow {
     // What the header shows has changed since it was drawn: the next paint draws it again.
     bool headerStale = false;
     NfoFile file;
-    std::string textName;  // the shown file as it was named
-    EncodedText text;      // the file's bytes as they are drawn
+    std::string textName;                         // the shown file as it was named
+    TextEncoding encoding = TextEncoding::Cp437;  // what the file is read as
+    std::string converted;  // a UTF-16 file's text as UTF-8, which text then shows
+    EncodedText text;       // the file's bytes as they are drawn
     TextLines lines;
 };
 
@@ -76,8 +78,14 @@ bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform);
 // Creation once the window exists: canvas, header, text area, text measure, timer, music.
 void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                       ViewerPlatform& platform);
-// Reads the text's encoding and lines and places its rectangle just below the text area.
+// Reads the text's encoding (the options' or the text's own) and lines and places its
+// rectangle just below the text area.
 void MeasureViewerText(ViewerWindow& window);
+// Takes the file's text as read and indexes its lines; UTF-16 is drawn through the UTF-8
+// made of it.
+void ReadViewerText(ViewerWindow& window, const EncodedText& read);
+// E: the text read in the next encoding, named in a notice.
+void CycleViewerEncoding(ViewerWindow& window, ViewerPlatform& platform);
 // The part of path after its last '/'.
 std::string FileNameOf(const std::string& path);
 // The window's title: the shown file's name and the program's.

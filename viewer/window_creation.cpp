@@ -44,8 +44,11 @@ std::string LowerCaseStart(std::string text) {
 }  // namespace
 
 void MeasureViewerText(ViewerWindow& window) {
-    window.text = ReadTextEncoding(window.file.view, window.file.size);
-    IndexTextLines(window.text.bytes, window.text.size, MaxCellTextLines, window.lines);
+    const NfoFile& file = window.file;
+    TextEncoding chosen = window.options.encoding;
+    if (IsUtf16(chosen)) chosen = Utf16ByteOrder(file.view, file.size);
+    ReadViewerText(window, window.options.encodingChosen ? ReadTextAs(file.view, file.size, chosen)
+                                                         : ReadTextEncoding(file.view, file.size));
     window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
     window.textRect.right = window.textArea.right - 5;
     window.textRect.top += window.textArea.bottom;
@@ -70,7 +73,7 @@ bool LoadNfoFile(ViewerWindow& window, ViewerPlatform& platform) {
     window.textName = named.empty() ? NfoFileName : named;
     if (platform.OpenText(window.textName.c_str(), window.file)) return true;
     const int error = window.file.openError;
-    const std::string reason = DescribeOpenError(error);
+    const std::string reason = DescribeOpenError(error, window.file.fileSize);
     if (named.empty()) {
         platform.WriteError("cannot open " + std::string(NfoFileName) + " in " +
                             platform.CurrentFolder() + ": " + reason);

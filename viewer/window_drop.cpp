@@ -18,7 +18,8 @@ bool IsModuleFileName(const std::string& path) {
 void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::string& path) {
     NfoFile dropped;
     if (!platform.OpenText(path.c_str(), dropped)) {
-        const std::string fault = DescribeOpenError(dropped.openError) + "; the text shown stays";
+        const std::string fault =
+            DescribeOpenError(dropped.openError, dropped.fileSize) + "; the text shown stays";
         platform.WriteError(path + ": " + fault);
         ShowViewerNotice(window, platform, FileNameOf(path) + ": " + fault);
         return;

@@ -101,6 +101,9 @@ void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t vi
         case VirtualKeyM:
             ToggleViewerMute(window, platform);
             break;
+        case VirtualKeyE:
+            CycleViewerEncoding(window, platform);
+            break;
         default:
             MoveTextByKey(window, platform, virtualKey);
             break;

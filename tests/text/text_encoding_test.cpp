@@ -38,6 +38,137 @@ std::vector<std::pair<int64_t, char>> ColumnsOf(const std::string& line, TextEnc
 
 const std::string Bom = "\xEF\xBB\xBF";
 
+// The glyphs drawn for a whole text as it is read: UTF-16 through the UTF-8 made of it.
+std::string DrawnGlyphs(const EncodedText& read) {
+    if (!IsUtf16(read.encoding)) return GlyphsOf(read);
+    const std::string utf8 =
+        Utf8FromUtf16(read.bytes, read.size, read.encoding == TextEncoding::Utf16Be);
+    return GlyphsOf(
+        {reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size(), TextEncoding::Utf8});
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// Texts as NFO files hold them, each with the encoding it must be read in and the glyphs it
+// must show: CP437 art must never be taken for UTF-8 or Latin-1 text.
+TEST(TextEncoding, RealLookingNfosAreReadInTheirOwnEncoding) {
+    struct Case {
+        const char* what;
+        std::string text;
+        TextEncoding encoding;
+        std::string glyphs;
+    };
+    const Case cases[] = {
+        {"shades and blocks that are valid UTF-8 for Arabic digits",
+         " \xDB\xB2 \xDB\xB1 \xDB\xB0  GROUP PRESENTS", TextEncoding::Cp437,
+         " \xDB\xB2 \xDB\xB1 \xDB\xB0  GROUP PRESENTS"},
+        {"block art", "\xDB\xDB\xDB\xDB\xDC\xDC \xDF\xDF\xDB\xDB  \xDE\xDD", TextEncoding::Cp437,
+         "\xDB\xDB\xDB\xDB\xDC\xDC \xDF\xDF\xDB\xDB  \xDE\xDD"},
+        {"a shaded logo", "\xB0\xB1\xB2\xDB\xB2\xB1\xB0 logo \xB0\xB1\xB2", TextEncoding::Cp437,
+         "\xB0\xB1\xB2\xDB\xB2\xB1\xB0 logo \xB0\xB1\xB2"},
+        {"shade pairs only", "\xDC\xB0 \xDF\xB1 \xDD\xB2", TextEncoding::Cp437,
+         "\xDC\xB0 \xDF\xB1 \xDD\xB2"},
+        {"a box frame", "\xC9\xCD\xCD\xBB\r\n\xBA Hi \xBA\r\n\xC8\xCD\xCD\xBC", TextEncoding::Cp437,
+         "\xC9\xCD\xCD\xBB"},
+        {"a thin frame with a title", "\xDA\xC4\xC4\xB4 Title \xC3\xC4\xC4\xBF",
+         TextEncoding::Cp437, "\xDA\xC4\xC4\xB4 Title \xC3\xC4\xC4\xBF"},
+        {"CP437 accents (German)",
+         "f\x81r Stra\xE1"
+         "e und K\x84se",
+         TextEncoding::Cp437,
+         "f\x81r Stra\xE1"
+         "e und K\x84se"},
+        {"Latin-1 accents",
+         "Caf\xE9 cr\xE8me br\xFBl\xE9"
+         "e, na\xEFve \xC0 la carte",
+         TextEncoding::Latin1,
+         "Caf\x82 cr\x8Ame br\x96l\x82"
+         "e, na\x8Bve A la carte"},
+        {"Latin-1 with a degree sign", "20\xB0 in Z\xFCrich", TextEncoding::Latin1,
+         "20\xF8 in Z\x81rich"},
+        {"UTF-8 box drawing", "╔════╗ ║ NFO ║ ╚════╝", TextEncoding::Utf8,
+         "\xC9\xCD\xCD\xCD\xCD\xBB \xBA NFO \xBA \xC8\xCD\xCD\xCD\xCD\xBC"},
+        {"UTF-8 accents and shades", "Café ░▒▓█ naïve – “quoted”", TextEncoding::Utf8,
+         "Caf\x82 \xB0\xB1\xB2\xDB na\x8Bve - \"quoted\""},
+        {"UTF-16 LE with its mark", Utf16(u"\u2554\u2550 Caf\u00E9", false), TextEncoding::Utf16Le,
+         "\xC9\xCD Caf\x82"},
+        {"UTF-16 BE with its mark", Utf16(u"\u2554\u2550 Caf\u00E9", true), TextEncoding::Utf16Be,
+         "\xC9\xCD Caf\x82"},
+        {"empty", "", TextEncoding::Cp437, ""},
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00\x00\xB7\xE8\xFF\x90",
+                     14),
+         TextEncoding::Cp437,
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00\x00\xB7\xE8\xFF\x90",
+                     14)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EncodedText read = Read(c.text);
+        EXPECT_EQ(read.encoding, c.encoding);
+        const std::string glyphs = DrawnGlyphs(read);
+        EXPECT_EQ(glyphs.substr(0, glyphs.find_first_of("\r\n")), c.glyphs);
+    }
+}
+
+TEST(TextEncoding, AnEncodingAskedForIsUsedAndCyclesThroughAll) {
+    const std::string cafe = "Caf\xE9";
+    const auto as = [&](TextEncoding encoding) {
+        return GlyphsOf(
+            ReadTextAs(reinterpret_cast<const uint8_t*>(cafe.data()), cafe.size(), encoding));
+    };
+    EXPECT_EQ(as(TextEncoding::Cp437), "Caf\xE9");
+    EXPECT_EQ(as(TextEncoding::Latin1), "Caf\x82");
+    EXPECT_EQ(as(TextEncoding::Utf8), "Caf?");
+    const std::string marked = Bom + "x";
+    EXPECT_EQ(ReadTextAs(reinterpret_cast<const uint8_t*>(marked.data()), marked.size(),
+                         TextEncoding::Utf8)
+                  .size,
+              1u);
+    EXPECT_EQ(ReadTextAs(reinterpret_cast<const uint8_t*>(marked.data()), marked.size(),
+                         TextEncoding::Cp437)
+                  .size,
+              4u);
+    TextEncoding encoding = TextEncoding::Cp437;
+    std::string names;
+    for (int step = 0; step < 5; ++step) {
+        names += std::string(EncodingName(encoding)) + ";";
+        encoding = NextEncoding(encoding);
+    }
+    EXPECT_EQ(names, "CP437;UTF-8;Latin-1;UTF-16 LE;UTF-16 BE;");
+    EXPECT_EQ(encoding, TextEncoding::Cp437);
+}
+
+TEST(TextEncoding, Utf16BecomesUtf8WithSurrogatePairsJoinedAndFaultsReplaced) {
+    const auto utf8 = [](const std::string& bytes, bool bigEndian) {
+        return Utf8FromUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                             bigEndian);
+    };
+    EXPECT_EQ(utf8(std::string("a\0\x3D\xD8\x00\xDE", 6), false), "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf8(std::string("\0a\xD8\x3D\xDE\x00", 6), true), "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(utf8(std::string("\x3D\xD8"
+                               "a\0",
+                               4),
+                   false),
+              "\xEF\xBF\xBD"
+              "a");
+    EXPECT_EQ(utf8(std::string("\x00\xDE", 2), false), "\xEF\xBF\xBD");
+    EXPECT_EQ(utf8(std::string("a\0b", 3), false), "a\xEF\xBF\xBD");
+    EXPECT_EQ(TextEncoding::Utf16Be,
+              Utf16ByteOrder(reinterpret_cast<const uint8_t*>("\xFE\xFF"), 2));
+    EXPECT_EQ(TextEncoding::Utf16Le, Utf16ByteOrder(reinterpret_cast<const uint8_t*>("ab"), 2));
+}
+
 TEST(TextEncoding, Utf8CharactersBecomeTheirCp437Bytes) {
     struct Case {
         const char* what;
@@ -66,7 +197,7 @@ TEST(TextEncoding, Utf8CharactersBecomeTheirCp437Bytes) {
         {"0xF0 row: math", "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
          "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"},
         {"signs drawn with a glyph of the set", "βμΩ∑∅ϕ∈", "\xE1\xE6\xEA\xE4\xED\xED\xEE"},
-        {"one ? per character the set lacks", "€’日😀x", "????x"},
+        {"a look-alike or one ? per character the set lacks", Bom + "€’日😀x", "E'??x"},
         {"control characters keep their bytes", "é\x01\x1A\x7F", "\x82\x01\x1A\x7F"},
         {"a frame line", "╔══╗ ║é║", "\xC9\xCD\xCD\xBB \xBA\x82\xBA"},
     };

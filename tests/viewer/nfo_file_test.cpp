@@ -62,6 +62,21 @@ TEST_F(NfoFileTest, AFileCutShortWhileShownKeepsTheTextAsItWas) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.view), file.size), bytes);
 }
 
+// A file past the limit is refused with its size before a byte is read; one at the limit
+// opens. Both are sparse, so the test costs no disk.
+TEST_F(NfoFileTest, ATextOverTheLimitIsRefusedWithItsSizeAndTheLimit) {
+    Write("");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(MaxTextBytes) + 1), 0);
+    EXPECT_FALSE(OpenNfoFile(path.c_str(), file));
+    EXPECT_EQ(file.openError, TextTooLarge);
+    EXPECT_EQ(file.descriptor, -1);
+    EXPECT_EQ(DescribeOpenError(file.openError, file.fileSize),
+              "It holds 67108865 bytes, more than the 67108864 (64 MiB) a text may hold");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(MaxTextBytes)), 0);
+    ASSERT_TRUE(OpenNfoFile(path.c_str(), file));
+    EXPECT_EQ(file.size, MaxTextBytes);
+}
+
 TEST_F(NfoFileTest, AnEmptyFileMapsNothing) {
     Write("");
     ASSERT_TRUE(OpenNfoFile(path.c_str(), file));

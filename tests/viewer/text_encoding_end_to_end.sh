@@ -60,4 +60,47 @@ for encoded in utf8 marked; do
     echo "shows as the CP437 text, $moved rows apart"
 done
 
+# Placed at the top of the area and paused: the picture of folder $2's text read with the
+# options after it, as $work/$1.ppm.
+top_picture() {
+    local name=$1 folder=$2
+    shift 2
+    launch_viewer "$work/$folder" "$@"
+    running=$launched
+    await_viewer_window || fail "no viewer window for $folder $*"
+    press p Home
+    sleep 0.3
+    shot "$name"
+    press x
+    await_exit "$running" 10
+    [ "$code" = 0 ] || fail "exit code $code for $folder $*"
+}
+
+echo "== CP437 blocks and shades that are valid UTF-8 are drawn as CP437"
+mkdir "$work/ambiguous" "$work/latin1" "$work/latin1-as-cp437"
+printf ' \xdb\xb2 \xdb\xb1 \xdb\xb0  GROUP PRESENTS\r\n' >"$work/ambiguous/Qor.nFO"
+top_picture ambiguous ambiguous
+top_picture as-cp437 ambiguous --encoding cp437
+top_picture as-utf8 ambiguous --encoding utf-8
+[ "$("$probe" differ "$work/ambiguous.ppm" "$work/as-cp437.ppm" $(text_box))" = 0 ] ||
+    fail "the ambiguous line is not drawn as CP437"
+[ "$("$probe" differ "$work/ambiguous.ppm" "$work/as-utf8.ppm" $(text_box))" != 0 ] ||
+    fail "--encoding utf-8 draws the line as CP437"
+
+echo "== Latin-1 accents are drawn as the same letters in CP437"
+printf 'Caf\xe9 cr\xe8me br\xfbl\xe9e\r\n' >"$work/latin1/Qor.nFO"
+printf 'Caf\x82 cr\x8ame br\x96l\x82e\r\n' >"$work/latin1-as-cp437/Qor.nFO"
+top_picture latin1 latin1
+top_picture latin1-as-cp437 latin1-as-cp437
+[ "$("$probe" differ "$work/latin1.ppm" "$work/latin1-as-cp437.ppm" $(text_box))" = 0 ] ||
+    fail "the Latin-1 text is not drawn with its accented letters"
+
+echo "== UTF-16 with its byte-order mark is drawn as the CP437 text"
+mkdir "$work/utf16"
+iconv -f CP437 -t UTF-16 "$sample" >"$work/utf16/Qor.nFO" || fail "iconv failed"
+top_picture utf16 utf16
+top_picture cp437-top cp437
+[ "$("$probe" differ "$work/utf16.ppm" "$work/cp437-top.ppm" $(text_box))" = 0 ] ||
+    fail "the UTF-16 text is not drawn as the CP437 text"
+
 echo "text encoding end to end: every check passed"

@@ -65,6 +65,13 @@ TEST_F(ViewerOpeningTest, AFileThatCannotBeOpenedIsNamedInTheBoxAndOnStandardErr
           "ShowMessage error [docs/locked.nfo cannot be opened: permission denied] [Whatz the "
           "hell]"},
          {"docs/locked.nfo: Permission denied"}},
+        {"big.nfo",
+         TextTooLarge,
+         ViewerResult::NamedTextMissing,
+         {"OpenText big.nfo",
+          "ShowMessage error [big.nfo cannot be opened: it holds 0 bytes, more than the 67108864 "
+          "(64 MiB) a text may hold] [Whatz the hell]"},
+         {"big.nfo: It holds 0 bytes, more than the 67108864 (64 MiB) a text may hold"}},
         {"/dev/null",
          NotRegularFile,
          ViewerResult::NamedTextMissing,
@@ -290,6 +297,42 @@ TEST_F(ViewerOpeningTest, CtrlOOpensTheFileChooserOrSaysHowElseToOpenAFile) {
     HandleViewerKey(window, platform, VirtualKeyO);
     HandleViewerControlKey(window, platform, VirtualKeyX);
     EXPECT_TRUE(platform.calls.empty());
+}
+
+TEST_F(ViewerOpeningTest, TheEncodingIsTheTextsOwnOrTheOptionsAndECyclesIt) {
+    // Block art that is valid UTF-8 for Arabic digits is drawn as CP437.
+    const std::vector<uint8_t> art = Bytes(" \xDB\xB2 \xDB\xB1 \xDB\xB0  GROUP PRESENTS\r\n");
+    Create(art);
+    EXPECT_EQ(window.encoding, TextEncoding::Cp437);
+    ViewerOptions options;
+    options.encodingChosen = true;
+    options.encoding = TextEncoding::Utf8;
+    Create(art, options);
+    EXPECT_EQ(window.encoding, TextEncoding::Utf8);
+
+    // UTF-16 with its mark, asked for as "utf-16" or found, is drawn through UTF-8.
+    const std::vector<uint8_t> utf16 = {0xFE, 0xFF, 0x25, 0x54, 0x00, 'a', 0x00, '\n', 0x00, 'b'};
+    options.encoding = TextEncoding::Utf16Le;
+    Create(utf16, options);
+    EXPECT_EQ(window.encoding, TextEncoding::Utf16Be);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(window.text.bytes), window.text.size),
+              "\xE2\x95\x94"
+              "a\nb");
+    EXPECT_EQ(window.lines.lineCount, 2u);
+
+    Create(utf16);
+    EXPECT_EQ(window.encoding, TextEncoding::Utf16Be);
+    PutTextAt(100);
+    const char* cycle[] = {"CP437", "UTF-8", "Latin-1", "UTF-16 LE", "UTF-16 BE"};
+    for (const char* name : cycle) {
+        HandleViewerKey(window, platform, VirtualKeyE);
+        EXPECT_EQ(EncodingName(window.encoding), std::string(name));
+        EXPECT_EQ(window.notice,
+                  std::string("The text is read as ") + name + "  (E for the next encoding)");
+        EXPECT_EQ(window.textRect.top, 100) << "the text stays where it is";
+        EXPECT_EQ(window.textRect.bottom - window.textRect.top,
+                  static_cast<int32_t>(window.lines.lineCount) * 9);
+    }
 }
 
 TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {
