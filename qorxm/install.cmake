@@ -8,6 +8,7 @@ install(TARGETS qorxm_shared qorxm_static EXPORT QorXMTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${qorxm_public_include}/qorxm.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${QOR_SOURCE_ROOT}/docs/api.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/qorxm)
 install(EXPORT QorXMTargets NAMESPACE QorXM:: DESTINATION ${qorxm_cmake_dir})
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/QorXMConfig.cmake

@@ -11,8 +11,8 @@
  * Threads: handles share nothing. Any number may exist in a process and be used on as many
  * threads at once, each handle by one thread at a time (calls on one handle must not overlap).
  *
- * The reference page (docs/api.md, installed beside this header's documentation) gives an
- * example for every call.
+ * The reference page (docs/api.md, installed as share/doc/qorxm/api.md) gives an example for
+ * every call, what each result means and the threading rule.
  */
 #ifndef QORXM_H
 #define QORXM_H

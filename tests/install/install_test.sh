@@ -43,7 +43,7 @@ expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE
     include/qorxm.h lib/libqorxm.a lib/libqorxm.so.1.0.0 lib/pkgconfig/qorxm.pc
     lib/cmake/QorXM/QorXMConfig.cmake lib/cmake/QorXM/QorXMConfigVersion.cmake
-    lib/cmake/QorXM/QorXMTargets.cmake)
+    lib/cmake/QorXM/QorXMTargets.cmake share/doc/qorxm/api.md)
 # The caches that update-mime-database and update-desktop-database write are checked below;
 # the CMake package's per-configuration file is named for the build type.
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' |
@@ -82,6 +82,9 @@ include=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --variable=includedir qorx
 [ "$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --modversion qorxm)" = 1.0.0 ] ||
     fail "pkg-config's version of qorxm is not 1.0.0"
 grep -q "QorXM::qorxm" "$lib/cmake/QorXM/QorXMTargets.cmake" || fail "no QorXM::qorxm target"
+
+cmp -s "$source/docs/api.md" "$prefix/share/doc/qorxm/api.md" ||
+    fail "the installed API reference is not docs/api.md"
 
 echo "== the desktop entry"
 entry="$prefix/share/applications/qor-nfo-viewer.desktop"
