@@ -99,9 +99,48 @@ TEST(XmplayKeys, BytesFromTheTerminalBecomeCommands) {
     KeyDecoder decoder;
     EXPECT_EQ(Decode(decoder, "m\x1b["), std::vector<KeyCommand>{K::Mute});
     EXPECT_EQ(Decode(decoder, "Cn"), (std::vector<KeyCommand>{K::Forward10, K::Next}));
-    // An endless sequence is dropped rather than kept growing.
+    // An endless sequence is dropped whole, up to its final byte, rather than kept growing;
+    // Ctrl-C inside a sequence quits at once.
     EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(40, '1')), std::vector<KeyCommand>{});
-    EXPECT_EQ(Decode(decoder, "q"), std::vector<KeyCommand>{K::Quit});
+    EXPECT_EQ(Decode(decoder, "qq"), std::vector<KeyCommand>{K::Quit});
+    EXPECT_EQ(Decode(decoder, "\x1b[12\x03"), std::vector<KeyCommand>{K::Quit});
+    EXPECT_EQ(Decode(decoder, "\x1a"), std::vector<KeyCommand>{K::Suspend});
+}
+
+// The commands of the bytes given at once and given in pieces at every split point (and
+// byte by byte) are the same.
+TEST(XmplayKeys, HowTheBytesAreSplitChangesNothing) {
+    const std::string streams[] = {
+        "m\x1b[Cn\x1bOD q",
+        "\x1b[" + std::string(20, '1') + "Cp",  // a sequence over the limit: dropped whole
+        "\x1b[1;5A\x1b[1;2B\x1b\x1b[D\x1bq",    // escape alone before a sequence and a key
+        "\x1b[" + std::string(15, ';') + "Dm\x1b[\x1b[C",  // one byte short of the limit, a restart
+        "\x1b[12\x03n\x1bO\x1b[A",
+    };
+    for (const std::string& stream : streams) {
+        SCOPED_TRACE(testing::PrintToString(stream));
+        KeyDecoder whole;
+        const std::vector<KeyCommand> expected = Decode(whole, stream);
+        for (size_t split = 1; split < stream.size(); ++split) {
+            KeyDecoder pieces;
+            std::vector<KeyCommand> got = Decode(pieces, stream.substr(0, split));
+            const std::vector<KeyCommand> rest = Decode(pieces, stream.substr(split));
+            got.insert(got.end(), rest.begin(), rest.end());
+            EXPECT_EQ(got, expected) << "split at " << split;
+        }
+        KeyDecoder bytes;
+        std::vector<KeyCommand> got;
+        for (const char c : stream) {
+            const std::vector<KeyCommand> one = Decode(bytes, std::string(1, c));
+            got.insert(got.end(), one.begin(), one.end());
+        }
+        EXPECT_EQ(got, expected);
+    }
+    using K = KeyCommand;
+    KeyDecoder decoder;
+    EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(20, '1') + "Cp"), std::vector<K>{K::Pause});
+    EXPECT_EQ(Decode(decoder, "\x1b[" + std::string(13, ';') + "Dm"),
+              (std::vector<K>{K::Back10, K::Mute}));
 }
 
 StatusView LongView() {

@@ -172,6 +172,12 @@ public:
         tcgetattr(master_, &after);
         return SameModes(before_, after);
     }
+    // True while the terminal is in raw mode: no line editing, no echo.
+    bool Raw() {
+        termios now{};
+        tcgetattr(master_, &now);
+        return (now.c_lflag & (ICANON | ECHO)) == 0;
+    }
     std::string Err() const { return ReadText(err_); }
 
 private:
@@ -339,6 +345,36 @@ TEST(XmplayTerminal, ModesComeBackOnEveryWayOut) {
             run.Type(way.keys);
         }
         EXPECT_EQ(run.Wait(), way.ending);
+        EXPECT_TRUE(run.ModesRestored());
+    }
+}
+
+TEST(XmplayTerminal, AStopGivesTheTerminalItsModesAndTheContinuationTakesThemAgain) {
+    Songs songs;
+    struct Way {
+        const char* what;
+        std::string keys;  // typed to stop, or
+        int signal;        // sent
+    };
+    const Way ways[] = {{"Ctrl-Z as a key", "\x1a", 0}, {"SIGTSTP", "", SIGTSTP}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TerminalRun run({"--loop", songs.first}, {"SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds > 0.2; }));
+        ASSERT_TRUE(run.Raw());
+        if (way.signal != 0) {
+            run.Signal(way.signal);
+        } else {
+            run.Type(way.keys);
+        }
+        // The terminal here is no shell's: the stop itself does not happen (the process
+        // group has no parent in the session), but the modes change all the same.
+        ASSERT_TRUE(run.WaitFor([&] { return run.ModesRestored(); }));
+        run.Signal(SIGCONT);
+        ASSERT_TRUE(run.WaitFor([&] { return run.Raw(); }));
+        run.Type("q");
+        EXPECT_EQ(run.Wait(), 0);
         EXPECT_TRUE(run.ModesRestored());
     }
 }

@@ -5,7 +5,8 @@ namespace {
 
 constexpr char Escape = 0x1B;
 constexpr char CtrlC = 0x03;
-// An escape sequence longer than this is no key: it is dropped.
+constexpr char CtrlZ = 0x1A;
+// A control sequence that reaches this length is no key: it is dropped up to its end.
 constexpr size_t SequenceLimit = 16;
 
 bool PlainKey(char key, std::vector<KeyCommand>& commands) {
@@ -40,6 +41,9 @@ bool PlainKey(char key, std::vector<KeyCommand>& commands) {
         case 'L':
             commands.push_back(KeyCommand::List);
             return true;
+        case CtrlZ:
+            commands.push_back(KeyCommand::Suspend);
+            return true;
         case 'q':
         case 'Q':
         case CtrlC:
@@ -69,36 +73,57 @@ void ArrowKey(char final, std::vector<KeyCommand>& commands) {
     }
 }
 
-// How far an escape sequence at the start of text goes: 0 when it is not finished yet.
-// ESC [ parameters final and ESC O final; ESC with anything else is the escape alone.
-size_t SequenceLength(const std::string& text) {
-    if (text.size() < 2) return 0;
-    if (text[1] == 'O') return text.size() < 3 ? 0 : 3;
-    if (text[1] != '[') return 1;
-    for (size_t i = 2; i < text.size(); ++i) {
-        if (text[i] >= 0x40 && text[i] <= 0x7E) return i + 1;
-    }
-    return 0;
+bool FinalByte(char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool ControlByte(char byte) {
+    return static_cast<unsigned char>(byte) < 0x20;
 }
 
 }  // namespace
 
 void KeyDecoder::Decode(const char* bytes, size_t count, std::vector<KeyCommand>& commands) {
-    pending_.append(bytes, count);
-    size_t start = 0;
-    while (start < pending_.size()) {
-        if (pending_[start] != Escape) {
-            PlainKey(pending_[start], commands);
-            ++start;
-            continue;
-        }
-        size_t length = SequenceLength(pending_.substr(start));
-        if (length == 0 && pending_.size() - start <= SequenceLimit) break;
-        if (length == 0) length = 1;
-        if (length > 1) ArrowKey(pending_[start + length - 1], commands);
-        start += length;
+    for (size_t i = 0; i < count; ++i) Take(bytes[i], commands);
+}
+
+void KeyDecoder::Take(char byte, std::vector<KeyCommand>& commands) {
+    const bool inSequence = state_ == State::Sequence || state_ == State::Dropping;
+    if (inSequence && ControlByte(byte) && byte != Escape) state_ = State::Ground;
+    switch (state_) {
+        case State::Ground:
+            if (byte == Escape) {
+                state_ = State::Escape;
+            } else {
+                PlainKey(byte, commands);
+            }
+            return;
+        case State::Escape:
+            // ESC followed by anything but [ or O is the escape key alone, then that byte.
+            if (byte == '[' || byte == 'O') {
+                state_ = byte == '[' ? State::Sequence : State::Single;
+                length_ = 2;
+            } else if (byte != Escape) {
+                state_ = State::Ground;
+                PlainKey(byte, commands);
+            }
+            return;
+        case State::Single:
+            ArrowKey(byte, commands);
+            state_ = State::Ground;
+            return;
+        case State::Sequence:
+        case State::Dropping:
+            if (byte == Escape) {
+                state_ = State::Escape;
+            } else if (FinalByte(byte)) {
+                if (state_ == State::Sequence) ArrowKey(byte, commands);
+                state_ = State::Ground;
+            } else if (++length_ >= SequenceLimit) {
+                state_ = State::Dropping;
+            }
+            return;
     }
-    pending_.erase(0, start);
 }
 
 }  // namespace qor

@@ -307,6 +307,7 @@ void ListPlayer::Obey(KeyCommand command) {
         case KeyCommand::Help:
         case KeyCommand::Text:
         case KeyCommand::List:
+        case KeyCommand::Suspend:
             break;
         case KeyCommand::Quit:
             finished_ = true;

@@ -37,7 +37,7 @@ public:
     // Keeps the list going: releases the song the stream has left and queues the next one.
     // Call often (every few hundred milliseconds at least).
     void Update();
-    // Acts on a key; Help, Text and List are left to the caller.
+    // Acts on a key; Help, Text, List and Suspend are left to the caller.
     void Obey(KeyCommand command);
     // True once nothing is left to play: the last song has been heard to its end, the list
     // was left by a next command after the last file, or it was quit.

@@ -83,6 +83,12 @@ bool ReadKeys(qor::KeyDecoder& decoder, qor::ListPlayer& list, Screen& screen) {
             case qor::KeyCommand::List:
                 screen.Tell(list.ListLines());
                 break;
+            case qor::KeyCommand::Suspend:
+                // Stopped here, as the shell's Ctrl-Z does (raw mode passes it as a key);
+                // the terminal's settings go and come back with the stop (RawTerminal).
+                screen.Clear();
+                qor::SuspendAsJobControlDoes();
+                break;
             default:
                 list.Obey(command);
                 break;

@@ -79,6 +79,8 @@ long ReadTerminal(char* bytes, size_t size) {
     }
 }
 
+void SuspendAsJobControlDoes() {}
+
 RawTerminal::RawTerminal() {
     if (!GetConsoleMode(Input(), &savedInputMode)) return;
     outputModeSaved = GetConsoleMode(Output(), &savedOutputMode) != 0;
