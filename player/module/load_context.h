@@ -1,6 +1,6 @@
 // What one LoadModule call carries from step to step: the module being built, the reader,
-// whether the source has ended, the memory the module's declared sizes need, and why the
-// load failed.
+// whether the source has ended, the memory the module's patterns and samples will take, and
+// why the load failed.
 #pragma once
 
 #include <cstddef>
@@ -47,8 +47,9 @@ struct LoadContext {
         return reader.Seek(static_cast<int32_t>(offset), mode);
     }
 
-    // Counts bytes of patterns or samples that the module declares; false (TooLarge) when
-    // the total passes the limit.
+    // Counts bytes that the module's patterns (as declared: their cells are allocated whole)
+    // or samples (as far as the source holds their data) will take; false (TooLarge) when the
+    // total passes the limit.
     bool Declare(uint64_t bytes) {
         declaredBytes += bytes;
         if (declaredBytes <= ModuleMemoryLimit) return true;

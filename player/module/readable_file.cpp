@@ -21,6 +21,8 @@ std::string CheckReadableFile(const std::string& path) {
         reason = "is a directory";
     else if (!S_ISREG(info.st_mode))
         reason = "not a regular file";
+    else if (!OversizedFileReason(info.st_size).empty())
+        reason = OversizedFileReason(info.st_size);
     else if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
         reason = errno == EWOULDBLOCK ? "locked by another process" : std::strerror(errno);
     ::close(fd);

@@ -37,8 +37,11 @@ std::string CheckReadableFile(const std::string& path) {
                                                 : SystemMessage(error);
     }
     const bool regular = GetFileType(file) == FILE_TYPE_DISK;
+    LARGE_INTEGER size{};
+    const bool sized = regular && GetFileSizeEx(file, &size) != 0;
     CloseHandle(file);
-    return regular ? std::string() : "not a regular file";
+    if (!regular) return "not a regular file";
+    return sized ? OversizedFileReason(size.QuadPart) : std::string();
 }
 
 }  // namespace qor

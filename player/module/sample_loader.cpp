@@ -166,10 +166,15 @@ bool LoadSamples(LoadContext& context, Instrument& instrument, int sampleCount) 
     SampleHeader headers[SamplesPerInstrument];
     for (int j = 0; j < sampleCount; ++j)
         if (!ReadSampleHeader(context, headers[j])) return MakeUnreached(instrument);
+    // The memory counted is what will be loaded: the frames that the source still holds
+    // for each sample, in the order of their data, however many a header claims.
+    uint64_t bytesLeft = context.reader.BytesLeft();
     for (int j = 0; j < sampleCount; ++j) {
         const Sample& declared = headers[j].sample;
-        uint64_t dataBytes =
-            declared.length == 0 ? 0 : (uint64_t{declared.length} + SampleGuardFrames) * 2;
+        const uint64_t held = std::min<uint64_t>(headers[j].storedBytes, bytesLeft);
+        bytesLeft -= held;
+        const uint64_t frames = std::min<uint64_t>(declared.length, held / (declared.bits / 8u));
+        const uint64_t dataBytes = frames == 0 ? 0 : (frames + SampleGuardFrames) * 2;
         if (!context.Declare(sizeof(Sample) + dataBytes)) return false;
         Sample* sample = context.AllocateOne<Sample>();
         if (sample == nullptr) return false;

@@ -223,41 +223,61 @@ XmSong DeclaringLongPatterns(int count) {
     return song;
 }
 
-// 200 MB of patterns and 100 MB of sample: too much only together.
-XmSong DeclaringPatternsAndSamples() {
-    XmSong song = DeclaringSamples({{true, 100u << 20}});
+// 25 patterns of 262 MB (the cells are allocated as declared) and a sample that holds 8 MB:
+// too much only together.
+XmSong PatternsAndAHeldSample() {
+    XmSample sample;
+    sample.sixteenBit = true;
+    sample.frames.assign(4000000, 1);
+    XmSong song = SongWithSamples({sample});
     song.channelCount = 32;
-    song.patterns = DeclaringLongPatterns(20).patterns;
+    song.patterns = DeclaringLongPatterns(25).patterns;
     return song;
 }
 
-class LoaderMemoryLimitTest : public testing::TestWithParam<LimitCase> {};
+TEST(LoaderMemoryLimit, RefusesPatternsAndHeldSamplesAbove256Megabytes) {
+    for (const XmSong& song : {DeclaringLongPatterns(30), PatternsAndAHeldSample()}) {
+        LoadAttempt attempt = AttemptLoad(WriteXm(song));
+        EXPECT_FALSE(attempt.loaded);
+        EXPECT_EQ(attempt.report.failure, LoadFailure::TooLarge);
+    }
+}
 
-TEST_P(LoaderMemoryLimitTest, RefusesDeclaredSizesAbove256Megabytes) {
+TEST(LoaderMemoryLimit, LoadsWhatFitsUnderTheLimit) {
+    ModulePtr module = LoadSong(DeclaringLongPatterns(25));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->patterns[24].rowCount, 65535);
+    XmSong sampleOnly = PatternsAndAHeldSample();
+    sampleOnly.patterns.resize(1);
+    ASSERT_NE(LoadSong(sampleOnly), nullptr);
+}
+
+// Headers that claim far more data than the file holds count only what it holds: the file
+// ends early and the frames that are there load.
+class LoaderClaimedSampleTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(LoaderClaimedSampleTest, CountsOnlyWhatTheFileHolds) {
     LoadAttempt attempt = AttemptLoad(WriteXm(GetParam().song));
-    EXPECT_FALSE(attempt.loaded);
-    EXPECT_EQ(attempt.report.failure, LoadFailure::TooLarge);
+    ASSERT_TRUE(attempt.loaded) << DescribeLoadFailure(attempt.report.failure);
+    EXPECT_TRUE(attempt.report.sourceEnded);
+    // The first sample takes every byte of data there is (3 frames of each sample stored),
+    // those after it none.
+    const Instrument& instrument = attempt.module->instruments[0];
+    EXPECT_GE(instrument.samples[0]->length, 3u);
+    EXPECT_LE(instrument.samples[0]->length, 9u);
+    for (int j = 1; j < instrument.sampleCount; ++j)
+        EXPECT_EQ(instrument.samples[j]->length, 0u) << j;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LoaderMemoryLimitTest,
+    Cases, LoaderClaimedSampleTest,
     testing::Values(
         LimitCase{"EightBitSampleOf200Megabytes", DeclaringSamples({{false, 200u << 20}})},
+        LimitCase{"SixteenBitSampleOf250Megabytes", DeclaringSamples({{true, 250u << 20}})},
         LimitCase{"TwoSixteenBitSamples",
                   DeclaringSamples({{true, 140u << 20}, {true, 140u << 20}})},
-        LimitCase{"LargestLengths", DeclaringSamples({{false, 0xFFFFFFFF}, {true, 0xFFFFFFFF}})},
-        LimitCase{"PatternsAndSamplesTogether", DeclaringPatternsAndSamples()},
-        LimitCase{"LongPatterns", DeclaringLongPatterns(30)}),
+        LimitCase{"LargestLengths", DeclaringSamples({{false, 0xFFFFFFFF}, {true, 0xFFFFFFFF}})}),
     [](const auto& info) { return info.param.name; });
-
-TEST(LoaderMemoryLimit, LoadsWhatFitsUnderTheLimit) {
-    ModulePtr module = LoadSong(DeclaringLongPatterns(20));
-    ASSERT_NE(module, nullptr);
-    EXPECT_EQ(module->patterns[19].rowCount, 65535);
-    ModulePtr samples = LoadSong(DeclaringSamples({{true, 250u << 20}}));
-    ASSERT_NE(samples, nullptr);
-    EXPECT_EQ(samples->instruments[0].samples[0]->length, 3u) << "the frames that are there";
-}
 
 // A reader over the whole file that stops delivering after `limit` bytes (kept in the
 // state's handle), although its state still holds the rest.

@@ -39,9 +39,19 @@ TEST(PartialRelease, FailureAtTheThirdInstrumentKeepsTheFirstTwo) {
 }
 
 TEST(PartialRelease, FailureInsideAnInstrumentLeavesItsLaterSlotsEmpty) {
+    // 25 patterns of 65535 rows at 32 channels take 262 MB; the second sample of the second
+    // instrument holds 8 MB more, past the limit.
     XmSong song = EmptySong();
+    song.channelCount = 32;
+    for (int p = 0; p < 25; ++p) {
+        XmPattern pattern;
+        pattern.rowCount = 65535;
+        pattern.rawData = std::vector<uint8_t>{};
+        song.patterns.push_back(pattern);
+    }
     XmInstrument instrument = InstrumentWithSamples(3);
-    instrument.samples[1].lengthBytesOverride = 0xFFFFFFFF;
+    instrument.samples[1].sixteenBit = true;
+    instrument.samples[1].frames.assign(4000000, 1);
     song.instruments = {InstrumentWithSamples(1), instrument};
     LoadAttempt attempt = AttemptLoad(WriteXm(song));
     ASSERT_FALSE(attempt.loaded);

@@ -80,7 +80,18 @@ protected:
         if (name == "TooManySamples") song.instruments[0].sampleCountOverride = 17;
         if (name == "BpmZero") song.bpm = 0;
         if (name == "SongLengthZero") song.songLengthOverride = 0;
-        if (name == "TooLarge") song.instruments[0].samples[0].lengthBytesOverride = 0xFFFFFFFF;
+        if (name == "TooLarge") {
+            XmPattern empty;
+            empty.rowCount = 65535;
+            empty.rawData = std::vector<uint8_t>{};
+            song.channelCount = 32;
+            song.patterns.assign(30, empty);
+        }
+        if (name == "FourGigabytes") {
+            const std::string module = Write("module.xm", WriteXm(song));
+            std::filesystem::resize_file(module, uint64_t{4} << 30);
+            return module;
+        }
         return Write("module.xm", WriteXm(song));
     }
     void TearDown() override {
@@ -109,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFileCase{"TooManySamples", "an instrument has more than 16 samples"},
         RefusedFileCase{"BpmZero", "the default BPM is 0 or negative"},
         RefusedFileCase{"SongLengthZero", "the song length is 0"},
-        RefusedFileCase{"TooLarge", "the patterns and samples would need more than 256 MB"}),
+        RefusedFileCase{"TooLarge", "the patterns and samples would need more than 256 MB"},
+        RefusedFileCase{"FourGigabytes",
+                        "too large: 4294967296 bytes, more than the 512 MB a "
+                        "module file may have"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ToolLoading, ResourceMissingFromTheProgramIsNamed) {
