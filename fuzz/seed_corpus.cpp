@@ -4,6 +4,7 @@
 #include <random>
 
 #include "fuzz/seed_songs.h"
+#include "tests/support/hostile_songs.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor::fuzz {
@@ -72,7 +73,26 @@ std::vector<CorpusEntry> SeedCorpus() {
         corpus.push_back({seed.name + ".xm", bytes});
         AddVariants(seed.name, bytes, random, corpus);
     }
+    // Passes that take long to measure or never end in reasonable time, as they are.
+    corpus.push_back({"slowest-speed.xm", WriteXm(SlowestSpeedSong())});
+    corpus.push_back({"delay-on-every-row.xm", WriteXm(DelayOnEveryRowSong())});
+    corpus.push_back({"past-the-measured-limit.xm", WriteXm(PastTheMeasuredLimitSong())});
+    corpus.push_back({"cut-header.xm", CutHeaderModule()});
     return corpus;
+}
+
+std::vector<CorpusEntry> KeySeeds() {
+    const std::string sequences[] = {
+        " pmnbhq\x03\x1a",
+        "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOC\x1bOD",
+        "\x1b[1;5C\x1b[5~\x1b\x1b[D\x1bq",
+        "\x1b[" + std::string(20, '1') + "Cp",
+        "\x1b[12\x03\x1bO\x1b[A",
+    };
+    std::vector<CorpusEntry> seeds;
+    for (const std::string& bytes : sequences)
+        seeds.push_back({"keys-" + std::to_string(seeds.size()), {bytes.begin(), bytes.end()}});
+    return seeds;
 }
 
 std::vector<CorpusEntry> SongSeeds() {

@@ -20,4 +20,7 @@ std::vector<CorpusEntry> SeedCorpus();
 // long enough to fill instruments and several patterns.
 std::vector<CorpusEntry> SongSeeds();
 
+// For the key decoder's fuzzer: bytes a terminal sends, escape sequences whole and broken.
+std::vector<CorpusEntry> KeySeeds();
+
 }  // namespace qor::fuzz

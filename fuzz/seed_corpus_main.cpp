@@ -1,5 +1,6 @@
-// seed_corpus MODULE_DIR SONG_DIR: writes the seed inputs of the module fuzzers into
-// MODULE_DIR and those of the song fuzzer into SONG_DIR, one file each.
+// seed_corpus MODULE_DIR SONG_DIR KEY_DIR: writes the seed inputs of the module fuzzers into
+// MODULE_DIR, those of the song fuzzer into SONG_DIR and those of the key decoder's into
+// KEY_DIR, one file each.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,11 +33,13 @@ bool WriteAll(const char* where, const std::vector<qor::fuzz::CorpusEntry>& entr
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: seed_corpus MODULE_DIR SONG_DIR\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: seed_corpus MODULE_DIR SONG_DIR KEY_DIR\n", stderr);
         return 2;
     }
-    return WriteAll(argv[1], qor::fuzz::SeedCorpus()) && WriteAll(argv[2], qor::fuzz::SongSeeds())
+    return WriteAll(argv[1], qor::fuzz::SeedCorpus()) &&
+                   WriteAll(argv[2], qor::fuzz::SongSeeds()) &&
+                   WriteAll(argv[3], qor::fuzz::KeySeeds())
                ? 0
                : 1;
 }
