@@ -20,6 +20,7 @@
 
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
+#include "tests/support/hostile_songs.h"
 #include "tests/support/test_folder.h"
 
 extern char** environ;
@@ -377,6 +378,23 @@ TEST(XmplayTerminal, AStopGivesTheTerminalItsModesAndTheContinuationTakesThemAga
         EXPECT_EQ(run.Wait(), 0);
         EXPECT_TRUE(run.ModesRestored());
     }
+}
+
+TEST(XmplayTerminal, KeysAndTheStatusLineGoOnWhileALongPassIsMeasured) {
+    const std::string song = UniqueTempPath("terminal_loops.xm");
+    WriteTempFile(song, WriteXm(NestedLoopsSong()));
+    TerminalRun run({song}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(run.Started());
+    // The song plays and its time runs while its length, still being measured (for
+    // seconds), is shown as unknown; q ends it all the same.
+    ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds >= 0.3; }));
+    EXPECT_NE(run.Last().text.find(" / ?  "), std::string::npos) << run.Last().text;
+    const auto typed = std::chrono::steady_clock::now();
+    run.Type("q");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(1));
+    EXPECT_TRUE(run.ModesRestored());
+    std::remove(song.c_str());
 }
 
 // Frames of 16-bit stereo as 32-bit words.

@@ -42,6 +42,25 @@ inline XmSong PastTheMeasuredLimitSong() {
     return song;
 }
 
+// 32 channels, 256 order entries of one pattern of 256 one-tick rows (BPM 32767: 3 frames a
+// tick), every channel a pattern loop of its own (E60 at row 0, E6F near the end): loops
+// within loops that would repeat for ages, so the pass ends only at the bound of rows a pass
+// may play (256 times the song's 65,536 rows): 16.7 million rows to measure, seconds of work.
+inline XmSong NestedLoopsSong() {
+    XmSong song;
+    song.channelCount = 32;
+    song.tempo = 1;
+    song.bpm = 32767;
+    song.orders = std::vector<uint8_t>(256, 0);
+    song.patterns.resize(1);
+    song.patterns[0].rowCount = 256;
+    for (int channel = 0; channel < 32; ++channel) {
+        song.patterns[0].Put(0, channel, {0, 0, 0, 14, 0x60});
+        song.patterns[0].Put(255 - channel, channel, {0, 0, 0, 14, 0x6F});
+    }
+    return song;
+}
+
 // The first 85 bytes of a module of 256 order entries at speed 32767 and BPM 32767: the file
 // ends in the header's order table, with no pattern and no instrument.
 inline std::vector<uint8_t> CutHeaderModule() {

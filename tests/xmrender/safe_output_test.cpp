@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/hostile_songs.h"
 #include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
 #include "tests/xmrender/render_fixture.h"
@@ -265,6 +266,22 @@ TEST_F(SafeOutputTest, AStopWhileAPipeWaitsForItsReaderExitsWithTheSignal) {
     EXPECT_EQ(render.Wait(), 130);
     EXPECT_EQ(render.Errors(), "xmrender: stopped by SIGINT; " + fifo.string() + " not written\n");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(SafeOutputTest, AStopDuringTheMeasurementOfALongPassEndsTheRenderAtOnce) {
+    // Measuring this song's pass takes seconds (the fade needs its length first); the stop
+    // must not wait for it.
+    const std::string song = WriteBytes(folder_ / "loops.xm", WriteXm(NestedLoopsSong()));
+    const std::filesystem::path out = folder_ / "out.wav";
+    BackgroundRender render({song, "-o", out.string(), "--fade", "1"}, folder_ / "err");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto signalled = std::chrono::steady_clock::now();
+    render.Signal(SIGINT);
+    EXPECT_EQ(render.Wait(), 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(1));
+    EXPECT_EQ(render.Errors(), "xmrender: stopped by SIGINT; " + out.string() + " not written\n");
+    std::filesystem::remove(folder_ / "err");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"loops.xm"});
 }
 
 }  // namespace
