@@ -12,7 +12,7 @@ namespace qor {
 namespace {
 
 // Appends one printf-formatted line.
-[[gnu::format(printf, 2, 3)]] void AddLine(std::string& text, const char* format, ...) {
+void AddLine(std::string& text, const char* format, ...) {
     char line[512];
     va_list arguments;
     va_start(arguments, format);
