@@ -1,7 +1,9 @@
 #include "tools/xmrender/arguments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,7 +14,7 @@ namespace qor {
 
 const char* const ShortUsage =
     "usage: xmrender (FILE | --resource ID) -o OUT [--loops N | --seconds S | --frames N]\n"
-    "                [--fade S] [--format wav|flac|raw] [--strict]\n"
+    "                [--fade S] [--format wav|flac|raw] [--strict] [sound options]\n"
     "       xmrender FILE... --out-dir DIR [-j N] [render options]\n"
     "       xmrender --info [--json] (FILE | --resource ID)\n"
     "       xmrender --trace (FILE | --resource ID) [--ticks N]\n"
@@ -20,7 +22,7 @@ const char* const ShortUsage =
 
 const char* const FullHelp =
     "usage: xmrender (FILE | --resource ID) -o OUT [--loops N | --seconds S | --frames N]\n"
-    "                [--fade S] [--format wav|flac|raw] [--strict]\n"
+    "                [--fade S] [--format wav|flac|raw] [--strict] [sound options]\n"
     "       xmrender FILE... --out-dir DIR [-j N] [render options]\n"
     "       xmrender --info [--json] (FILE | --resource ID)\n"
     "       xmrender --trace (FILE | --resource ID) [--ticks N]\n"
@@ -42,6 +44,22 @@ const char* const FullHelp =
     "  --frames N       exactly N frames, the song looping as often as needed\n"
     "  --fade S         fade linearly to silence over the last S seconds\n"
     "  --strict         refuse a module whose file ends early instead of warning\n"
+    "\n"
+    "sound options:\n"
+    "  --rate HZ        output frames per second, 8000 to 192000 (44100 by default)\n"
+    "  --gain DB        change the level by DB decibels after mixing (-60 to 24); the\n"
+    "                   samples clipped are counted and reported\n"
+    "  --mono           both sides the average of the two\n"
+    "  --stereo-separation PERCENT\n"
+    "                   how much of the difference of the sides to keep, 0 (mono) to 200\n"
+    "                   (100 by default: as mixed)\n"
+    "  --mute LIST      silence these pattern channels (1,3,5-8: numbered from 1)\n"
+    "  --solo LIST      silence every other channel\n"
+    "  --start TIME     start at TIME (seconds, or M:SS.s) into the song\n"
+    "  --start-order N  start where the song first enters order N (from 1)\n"
+    "  --bits N         16 or 24-bit samples (WAV, FLAC, raw)\n"
+    "  --float          32-bit float samples, unclipped (WAV, raw)\n"
+    "\n"
     "  --resource ID    the module embedded in this program as resource ID (999: the theme)\n"
     "  --info           what the module holds and one pass's length, one line each\n"
     "  --json           with --info: the same as one JSON object\n"
@@ -66,7 +84,12 @@ constexpr uint64_t TickLimit = 1ull << 40;
 constexpr uint32_t LoopLimit = 1u << 20;
 constexpr uint32_t JobLimit = 1024;
 constexpr double SecondsLimit = 1e7;
-constexpr double FramesPerSecond = 44100.0;
+constexpr uint32_t RateMin = 8000;
+constexpr uint32_t RateMax = 192000;
+constexpr double GainMin = -60;
+constexpr double GainMax = 24;
+constexpr uint32_t SeparationMax = 200;
+constexpr int ChannelLimit = 32;
 
 enum OptionId {
     HelpOption = 256,
@@ -85,6 +108,16 @@ enum OptionId {
     LoopsOption,
     FadeOption,
     FormatOption,
+    RateOption,
+    GainOption,
+    MonoOption,
+    SeparationOption,
+    MuteOption,
+    SoloOption,
+    StartOption,
+    StartOrderOption,
+    BitsOption,
+    FloatOption,
 };
 
 std::vector<OptionSpec> Specs() {
@@ -128,7 +161,11 @@ private:
     }
 
     bool Count(const std::string& option, const std::string& text, uint64_t limit, uint64_t& value);
-    bool Seconds(const std::string& option, const std::string& text, uint64_t& frames);
+    bool Seconds(const std::string& option, const std::string& text, double& seconds);
+    bool Time(const std::string& option, const std::string& text, double& seconds);
+    bool Channels(const OptionEvent& event);
+    bool Number(const std::string& option, const std::string& text, double low, double high,
+                double& value);
 
     Options& options_;
     std::string& error_;
@@ -138,6 +175,12 @@ private:
     bool haveTicks_ = false;
     bool haveJobs_ = false;
     bool haveResource_ = false;
+    double lengthSeconds_ = -1;  // --seconds, made frames at the rate once it is known
+    std::string lengthText_;
+    double fadeSeconds_ = 0;
+    double startSeconds_ = -1;
+    std::string channelsOption_;  // --mute or --solo
+    std::string formatOption_;    // --bits or --float
 };
 
 bool Reader::Read(int argc, const char* const* argv) {
@@ -172,7 +215,15 @@ bool Reader::Take(const OptionEvent& event) {
             options_.json = true;
             return true;
         case StrictOption:
-            options_.strict = true;
+        case MonoOption:
+        case FloatOption:
+            if (event.id == StrictOption) options_.strict = true;
+            if (event.id == MonoOption) options_.mono = true;
+            if (event.id == FloatOption) {
+                if (!formatOption_.empty()) return Fail(formatOption_ + " and --float: give only one");
+                formatOption_ = event.name;
+                options_.samples = SampleFormat::Float32;
+            }
             if (renderOnly_.empty()) renderOnly_ = event.name;
             return true;
         default:
@@ -231,9 +282,45 @@ bool Reader::TakeValue(const OptionEvent& event) {
             lengthOption_ = name;
             return true;
         case FadeOption:
-            return Seconds(name, value, options_.fadeFrames);
+            return Seconds(name, value, fadeSeconds_);
         case FormatOption:
             return SetFormat(value);
+        case RateOption:
+            if (!Count(name, value, 0xFFFFFFFFu, number)) return false;
+            if (number < RateMin || number > RateMax)
+                return Fail("--rate: not from 8000 to 192000: " + value);
+            options_.rate = static_cast<uint32_t>(number);
+            return true;
+        case GainOption:
+            return Number(name, value, GainMin, GainMax, options_.gainDb);
+        case SeparationOption:
+            if (!Count(name, value, SeparationMax, number))
+                return Fail("--stereo-separation: not a whole number from 0 to 200: " + value);
+            options_.separation = static_cast<uint32_t>(number);
+            return true;
+        case MuteOption:
+        case SoloOption:
+            return Channels(event);
+        case StartOption:
+        case StartOrderOption:
+            if (options_.haveStart) return Fail("--start and --start-order: give only one, once");
+            options_.haveStart = true;
+            if (event.id == StartOption) return Time(name, value, startSeconds_);
+            if (!Count(name, value, 256, number) || number == 0)
+                return Fail("--start-order: not an order from 1 to 256: " + value);
+            options_.startOrder = static_cast<int>(number) - 1;
+            return true;
+        case BitsOption:
+            if (!formatOption_.empty()) return Fail(formatOption_ + " and --bits: give only one");
+            formatOption_ = name;
+            if (value == "16") {
+                options_.samples = SampleFormat::Int16;
+            } else if (value == "24") {
+                options_.samples = SampleFormat::Int24;
+            } else {
+                return Fail("--bits: not 16 or 24: " + value);
+            }
+            return true;
         default:
             return Fail("unknown option: " + event.spelled);
     }
@@ -260,10 +347,24 @@ bool Reader::SetLength(const std::string& option, const std::string& value) {
     if (!lengthOption_.empty()) return Fail(lengthOption_ + " and " + option + ": give only one");
     lengthOption_ = option;
     options_.haveFrames = true;
-    const bool read = option == "--frames" ? Count(option, value, FrameLimit, options_.frames)
-                                           : Seconds(option, value, options_.frames);
-    if (!read) return false;
+    if (option == "--seconds") {
+        lengthText_ = value;
+        return Seconds(option, value, lengthSeconds_);
+    }
+    if (!Count(option, value, FrameLimit, options_.frames)) return false;
     if (options_.frames == 0) return Fail(option + ": must be more than 0: " + value);
+    return true;
+}
+
+bool Reader::Channels(const OptionEvent& event) {
+    if (!channelsOption_.empty())
+        return Fail(channelsOption_ + " and " + event.name + ": give only one, once");
+    channelsOption_ = event.name;
+    uint32_t listed = 0;
+    if (!ReadChannelList(event.value, listed))
+        return Fail(event.name + ": not a list of channels from 1 to 32 (1,3,5-8): " + event.value);
+    options_.listedChannels = listed;
+    options_.mutedChannels = event.id == MuteOption ? listed : ~listed;
     return true;
 }
 
@@ -293,6 +394,19 @@ bool Reader::Check() {
 }
 
 bool Reader::CheckRender() {
+    const auto rate = static_cast<double>(options_.rate);
+    if (lengthSeconds_ >= 0) {
+        options_.frames = static_cast<uint64_t>(std::llround(lengthSeconds_ * rate));
+        if (options_.frames == 0) return Fail("--seconds: must be more than 0: " + lengthText_);
+    }
+    options_.fadeFrames = static_cast<uint64_t>(std::llround(fadeSeconds_ * rate));
+    if (startSeconds_ >= 0)
+        options_.startFrame = static_cast<uint64_t>(std::llround(startSeconds_ * rate));
+    if (options_.mono && options_.separation != 100)
+        return Fail("--mono and --stereo-separation: give only one");
+    if (options_.samples == SampleFormat::Float32 && options_.format == AudioFormat::Flac &&
+        options_.haveFormat)
+        return Fail("--float: FLAC holds no floats; give --bits 24");
     if (!options_.output.empty() && !options_.outDir.empty())
         return Fail("-o and --out-dir: give only one");
     if (haveJobs_ && options_.outDir.empty()) return Fail("-j: only with --out-dir");
@@ -300,7 +414,11 @@ bool Reader::CheckRender() {
         return Fail("--resource: not with --out-dir, which takes files");
     if (options_.output.empty() && options_.outDir.empty()) return Fail("missing -o OUT");
     if (options_.haveFormat || options_.output.empty()) return true;
-    if (FormatOfName(options_.output, options_.format)) return true;
+    if (FormatOfName(options_.output, options_.format)) {
+        if (options_.samples == SampleFormat::Float32 && options_.format == AudioFormat::Flac)
+            return Fail("--float: FLAC holds no floats; give --bits 24");
+        return true;
+    }
     return Fail("-o " + options_.output +
                 ": not a name xmrender writes; it writes .wav, .flac and .raw (or give "
                 "--format wav, flac or raw)");
@@ -319,15 +437,49 @@ bool Reader::Count(const std::string& option, const std::string& text, uint64_t 
     return true;
 }
 
-bool Reader::Seconds(const std::string& option, const std::string& text, uint64_t& frames) {
+bool Reader::Seconds(const std::string& option, const std::string& text, double& seconds) {
     if (!text.empty() && text[0] == '-') return Fail(option + ": must not be negative: " + text);
     const bool digitFirst = !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
     char* end = nullptr;
-    const double seconds = digitFirst ? std::strtod(text.c_str(), &end) : NAN;
+    seconds = digitFirst ? std::strtod(text.c_str(), &end) : NAN;
     if (!digitFirst || *end != '\0' || !std::isfinite(seconds))
         return Fail(option + ": not a number: " + text);
     if (seconds > SecondsLimit) return Fail(option + ": too large: " + text);
-    frames = static_cast<uint64_t>(std::llround(seconds * FramesPerSecond));
+    return true;
+}
+
+// Seconds, or minutes and seconds as M:SS.s.
+bool Reader::Time(const std::string& option, const std::string& text, double& seconds) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return Seconds(option, text, seconds);
+    const std::string minutes = text.substr(0, colon);
+    const std::string rest = text.substr(colon + 1);
+    uint64_t wholeMinutes = 0;
+    double restSeconds = 0;
+    const bool read = !minutes.empty() && minutes.find_first_not_of("0123456789") == std::string::npos &&
+                      rest.size() >= 2 && rest[0] >= '0' && rest[0] <= '5' && rest[1] >= '0' &&
+                      rest[1] <= '9' && (rest.size() == 2 || rest[2] == '.');
+    if (!read || !Count(option, minutes, 1000000, wholeMinutes) ||
+        !Seconds(option, rest, restSeconds))
+        return Fail(option + ": not a time (seconds, or M:SS.s): " + text);
+    seconds = static_cast<double>(wholeMinutes) * 60 + restSeconds;
+    if (seconds > SecondsLimit) return Fail(option + ": too large: " + text);
+    return true;
+}
+
+bool Reader::Number(const std::string& option, const std::string& text, double low, double high,
+                    double& value) {
+    char* end = nullptr;
+    const bool start = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == '.' ||
+                                         (text[0] >= '0' && text[0] <= '9'));
+    value = start ? std::strtod(text.c_str(), &end) : NAN;
+    if (!start || *end != '\0' || !std::isfinite(value))
+        return Fail(option + ": not a number: " + text);
+    if (value < low || value > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, ": not from %g to %g: ", low, high);
+        return Fail(option + range + text);
+    }
     return true;
 }
 
@@ -361,6 +513,28 @@ const char* ExtensionOf(AudioFormat format) {
             break;
     }
     return "wav";
+}
+
+bool ReadChannelList(const std::string& text, uint32_t& mask) {
+    mask = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        const size_t dash = item.find('-');
+        const std::string first = item.substr(0, dash);
+        const std::string last = dash == std::string::npos ? first : item.substr(dash + 1);
+        for (const std::string& number : {first, last})
+            if (number.empty() || number.size() > 2 ||
+                number.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+        const int low = std::stoi(first);
+        const int high = std::stoi(last);
+        if (low < 1 || high > ChannelLimit || low > high) return false;
+        for (int channel = low; channel <= high; ++channel) mask |= 1u << (channel - 1);
+        at = comma + 1;
+    }
+    return true;
 }
 
 bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {

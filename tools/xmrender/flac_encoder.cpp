@@ -1,5 +1,5 @@
-// FLAC through libsndfile: 16-bit stereo at 44,100 Hz, lossless, so decoding gives back
-// exactly the rendered samples. The library is loaded only when a FLAC file is written:
+// FLAC through libsndfile: 16 or 24-bit stereo, lossless, so decoding gives back exactly the
+// rendered samples (FLAC holds no floats). The library is loaded only when a FLAC file is written:
 // linked to the program, it and the codec libraries it brings would be loaded by every run,
 // which costs a WAV render of a short song about 2 % of its time. The library writes through
 // the output's own calls, so that a write failure reads as any other.
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "tools/xmrender/audio_encoder.h"
 
@@ -22,6 +23,7 @@ constexpr const char* LibraryName = "libsndfile.so.1";
 struct Sndfile {
     decltype(&sf_open_virtual) openVirtual = nullptr;
     decltype(&sf_writef_short) writeFrames = nullptr;
+    decltype(&sf_writef_int) writeIntFrames = nullptr;
     decltype(&sf_set_string) setString = nullptr;
     decltype(&sf_close) close = nullptr;
     decltype(&sf_strerror) describe = nullptr;
@@ -43,6 +45,7 @@ bool LoadSndfile(Sndfile& functions, std::string& error) {
     }
     if (Find(library, "sf_open_virtual", functions.openVirtual) &&
         Find(library, "sf_writef_short", functions.writeFrames) &&
+        Find(library, "sf_writef_int", functions.writeIntFrames) &&
         Find(library, "sf_set_string", functions.setString) &&
         Find(library, "sf_close", functions.close) &&
         Find(library, "sf_strerror", functions.describe) &&
@@ -89,12 +92,17 @@ public:
     }
 
     bool Begin(OutputFile& file, const StreamFacts& facts, std::string& error) override {
+        if (facts.samples == SampleFormat::Float32) {
+            error = "FLAC holds no floats; give --bits 24";
+            return false;
+        }
         if (!LoadSndfile(sf_, error)) return false;
         output_.file = &file;
+        wide_ = facts.samples == SampleFormat::Int24;
         SF_INFO info{};
-        info.samplerate = 44100;
+        info.samplerate = static_cast<int>(facts.rate);
         info.channels = 2;
-        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        info.format = SF_FORMAT_FLAC | (wide_ ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16);
         file_ = sf_.openVirtual(&io_, SFM_WRITE, &info, &output_);
         if (file_ == nullptr) return Failed("cannot start the FLAC stream: ", nullptr, error);
         if (!facts.title.empty()) sf_.setString(file_, SF_STR_TITLE, facts.title.c_str());
@@ -102,9 +110,20 @@ public:
         return true;
     }
 
-    bool Write(const int16_t* samples, size_t frames, std::string& error) override {
+    bool Write(const void* samples, size_t frames, std::string& error) override {
         const auto count = static_cast<sf_count_t>(frames);
-        if (sf_.writeFrames(file_, samples, count) == count && output_.fault.empty()) return true;
+        sf_count_t written = 0;
+        if (wide_) {
+            // The library takes 24-bit samples in the top bits of an int.
+            widened_.resize(2 * frames);
+            const auto* values = static_cast<const int32_t*>(samples);
+            for (size_t i = 0; i < 2 * frames; ++i)
+                widened_[i] = static_cast<int32_t>(static_cast<uint32_t>(values[i]) << 8);
+            written = sf_.writeIntFrames(file_, widened_.data(), count);
+        } else {
+            written = sf_.writeFrames(file_, static_cast<const int16_t*>(samples), count);
+        }
+        if (written == count && output_.fault.empty()) return true;
         return Failed("", file_, error);
     }
 
@@ -129,6 +148,8 @@ private:
     SF_VIRTUAL_IO io_{VirtualOutput::Length, VirtualOutput::Seek, VirtualOutput::Read,
                       VirtualOutput::Write, VirtualOutput::Tell};
     SNDFILE* file_ = nullptr;
+    bool wide_ = false;  // 24-bit samples
+    std::vector<int32_t> widened_;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ public:
         error = "FLAC is not written by the Windows build; write WAV or raw";
         return false;
     }
-    bool Write(const int16_t*, size_t, std::string&) override { return false; }
+    bool Write(const void*, size_t, std::string&) override { return false; }
     bool End(std::string&) override { return false; }
 };
 

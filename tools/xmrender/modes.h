@@ -10,6 +10,20 @@
 
 namespace qor {
 
+// How the render sounds and where it starts.
+struct SoundOptions {
+    uint32_t rate = 44100;
+    SampleFormat samples = SampleFormat::Int16;
+    double gainDb = 0;
+    bool mono = false;
+    uint32_t separation = 100;   // percent
+    uint32_t mutedChannels = 0;  // bit k: pattern channel k (from 0)
+    uint32_t listedChannels = 0;
+    bool haveStart = false;
+    uint64_t startFrame = 0;
+    int startOrder = -1;  // from 0; -1 for a start at startFrame
+};
+
 struct RenderRequest {
     ModuleOrigin origin;
     std::string output;  // path of the output, or "-" for standard output
@@ -20,6 +34,7 @@ struct RenderRequest {
     uint64_t fadeFrames = 0;
     bool strict = false;
     bool progress = true;  // the progress line, when standard error is a terminal
+    SoundOptions sound;
 };
 
 int PrintInfo(const ModuleOrigin& origin, bool json);

@@ -1,6 +1,6 @@
-// WAV and raw PCM: 16-bit little-endian samples, after a 44-byte RIFF header for WAV. The
-// song's title and the tracker's name follow the samples in a LIST INFO chunk (INAM, ICMT),
-// where readers that do not know it skip it.
+// WAV and raw PCM: little-endian samples of 16 or 24 bits, or 32-bit floats, after a 44-byte
+// RIFF header for WAV. The song's title and the tracker's name follow the samples in a LIST
+// INFO chunk (INAM, ICMT), where readers that do not know it skip it.
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,11 +12,10 @@ namespace qor {
 
 namespace {
 
-constexpr uint32_t FramesPerSecond = 44100;
 constexpr uint16_t Channels = 2;
-constexpr uint16_t BitsPerSample = 16;
-constexpr uint16_t BytesPerFrame = Channels * BitsPerSample / 8;
 constexpr size_t HeaderBytes = 44;
+constexpr uint16_t LinearPcm = 1;
+constexpr uint16_t FloatingPoint = 3;
 
 void Put16(uint8_t*& out, uint16_t value) {
     *out++ = static_cast<uint8_t>(value);
@@ -64,8 +63,10 @@ std::vector<uint8_t> InfoChunk(const StreamFacts& facts) {
     return chunk;
 }
 
-std::array<uint8_t, HeaderBytes> Header(uint64_t frames, size_t trailingBytes) {
-    const auto dataBytes = static_cast<uint32_t>(frames * BytesPerFrame);
+std::array<uint8_t, HeaderBytes> Header(const StreamFacts& facts, size_t trailingBytes) {
+    const uint32_t sampleBytes = SampleBytes(facts.samples);
+    const uint32_t frameBytes = Channels * sampleBytes;
+    const auto dataBytes = static_cast<uint32_t>(facts.frames * frameBytes);
     std::array<uint8_t, HeaderBytes> header{};
     uint8_t* out = header.data();
     PutTag(out, "RIFF");
@@ -73,12 +74,12 @@ std::array<uint8_t, HeaderBytes> Header(uint64_t frames, size_t trailingBytes) {
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 16);
-    Put16(out, 1);  // linear PCM
+    Put16(out, facts.samples == SampleFormat::Float32 ? FloatingPoint : LinearPcm);
     Put16(out, Channels);
-    Put32(out, FramesPerSecond);
-    Put32(out, FramesPerSecond * BytesPerFrame);
-    Put16(out, BytesPerFrame);
-    Put16(out, BitsPerSample);
+    Put32(out, facts.rate);
+    Put32(out, facts.rate * frameBytes);
+    Put16(out, static_cast<uint16_t>(frameBytes));
+    Put16(out, static_cast<uint16_t>(8 * sampleBytes));
     PutTag(out, "data");
     Put32(out, dataBytes);
     return header;
@@ -88,32 +89,41 @@ class PcmEncoder : public AudioEncoder {
 public:
     explicit PcmEncoder(bool wavHeader) : wavHeader_(wavHeader) {}
 
-    uint64_t FrameLimit() const override {
-        return wavHeader_ ? WavFrameLimit - (InfoBytesLimit + BytesPerFrame - 1) / BytesPerFrame
-                          : UINT64_MAX;
+    uint64_t FrameLimit(SampleFormat format) const override {
+        if (!wavHeader_) return UINT64_MAX;
+        return (WavDataLimit - InfoBytesLimit) / (Channels * SampleBytes(format));
     }
 
     bool Begin(OutputFile& file, const StreamFacts& facts, std::string& error) override {
         file_ = &file;
+        format_ = facts.samples;
         if (wavHeader_) info_ = InfoChunk(facts);
         const uint64_t headerBytes = wavHeader_ ? HeaderBytes : 0;
-        file.Reserve(headerBytes + facts.frames * BytesPerFrame + info_.size());
+        file.Reserve(headerBytes + facts.frames * Channels * SampleBytes(format_) + info_.size());
         if (!wavHeader_) return true;
-        const std::array<uint8_t, HeaderBytes> header = Header(facts.frames, info_.size());
+        const std::array<uint8_t, HeaderBytes> header = Header(facts, info_.size());
         return file.Write(header.data(), header.size(), error);
     }
 
-    bool Write(const int16_t* samples, size_t frames, std::string& error) override {
-        if constexpr (std::endian::native == std::endian::little) {
-            return file_->Write(samples, frames * BytesPerFrame, error);
-        } else {
-            std::vector<uint8_t> bytes(frames * BytesPerFrame);
-            for (size_t i = 0; i < frames * Channels; ++i) {
-                bytes[2 * i] = static_cast<uint8_t>(samples[i]);
-                bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(samples[i]) >> 8);
+    bool Write(const void* samples, size_t frames, std::string& error) override {
+        const size_t count = frames * Channels;
+        if (format_ != SampleFormat::Int24 && std::endian::native == std::endian::little)
+            return file_->Write(samples, count * SampleBytes(format_), error);
+        bytes_.resize(count * SampleBytes(format_));
+        uint8_t* out = bytes_.data();
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t value = 0;
+            if (format_ == SampleFormat::Int16) {
+                value = static_cast<uint16_t>(static_cast<const int16_t*>(samples)[i]);
+            } else if (format_ == SampleFormat::Int24) {
+                value = static_cast<uint32_t>(static_cast<const int32_t*>(samples)[i]);
+            } else {
+                value = std::bit_cast<uint32_t>(static_cast<const float*>(samples)[i]);
             }
-            return file_->Write(bytes.data(), bytes.size(), error);
+            for (uint32_t byte = 0; byte < SampleBytes(format_); ++byte)
+                *out++ = static_cast<uint8_t>(value >> (8 * byte));
         }
+        return file_->Write(bytes_.data(), bytes_.size(), error);
     }
 
     bool End(std::string& error) override {
@@ -127,7 +137,9 @@ private:
 
     bool wavHeader_;
     OutputFile* file_ = nullptr;
+    SampleFormat format_ = SampleFormat::Int16;
     std::vector<uint8_t> info_;
+    std::vector<uint8_t> bytes_;  // samples laid out little-endian
 };
 
 }  // namespace

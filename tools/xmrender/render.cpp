@@ -1,15 +1,15 @@
-// xmrender FILE -o OUT: the module rendered from the start of play, block after block
-// exactly as the player streams it, for one or more passes of the song or for an exact
-// length, into WAV, FLAC or raw PCM.
+// xmrender FILE -o OUT: the module rendered through the engine library from the start of
+// play (or the start asked for), for one or more passes of the song or for an exact length,
+// at the rate asked for, shaped (gain, stereo width, fade) and stored as WAV, FLAC or raw PCM
+// samples of 16 or 24 bits or floats.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
+#include "player/sequencer/channel_state.h"
 #include "player/sequencer/song_end.h"
 #include "tools/xmrender/audio_encoder.h"
 #include "tools/xmrender/fade.h"
@@ -17,84 +17,99 @@
 #include "tools/xmrender/module_facts.h"
 #include "tools/xmrender/output_file.h"
 #include "tools/xmrender/progress_line.h"
+#include "tools/xmrender/sample_shaping.h"
+#include "tools/xmrender/song_source.h"
 #include "tools/xmrender/stop_request.h"
 
 namespace qor {
 
 namespace {
 
-struct BufferReleaser {
-    void operator()(Player* player) const {
-        FreeOutputBuffers(*player);
-        delete player;
-    }
-};
+// Frames asked of the library at a time.
+constexpr size_t ChunkFrames = 4096;
+// The rate the progress line's times count in.
+constexpr uint64_t DisplayRate = 44100;
 
-using PlayerPtr = std::unique_ptr<Player, BufferReleaser>;
-
-// A player set up as a playback start leaves it: ring and mix area, playback state reset,
-// the module to render.
-PlayerPtr StartOffline(Module& module) {
-    PlayerPtr player(new Player{});
-    if (!AllocateRing(*player) || !AllocateMixArea(*player)) return nullptr;
-    ResetPlaybackState(module, player->sequencer);
-    player->renderModule = &module;
-    return player;
-}
-
-// How long the render is: asked for, or the passes measured before the first frame.
+// How long the render is: asked for, or the passes measured before the first frame, less
+// what the start leaves out.
 struct Plan {
     uint64_t frames = 0;
     FadeOut fade;
 };
 
-// One render in progress: the player, the encoder and where the frames stand.
+// One render in progress: the song, the encoder and where the frames stand.
 class Rendering {
 public:
-    Rendering(Player& player, AudioEncoder& encoder, Plan& plan)
-        : player_(player), encoder_(encoder), plan_(plan) {}
+    Rendering(SongSource& source, AudioEncoder& encoder, const Plan& plan,
+              const SoundOptions& sound)
+        : source_(source),
+          encoder_(encoder),
+          plan_(plan),
+          shaping_(Shaping::Of(sound.gainDb, sound.mono, sound.separation)),
+          format_(sound.samples),
+          rate_(sound.rate) {}
 
     // Renders and writes until the planned end; false with error set on a fault, or with
     // error empty when a stop signal came.
     bool Run(ProgressLine& progress, std::string& error);
 
-private:
-    bool WriteRing(int blocks, std::string& error);
+    // Samples clipped, or for the player's own 16-bit samples those at full scale.
+    uint64_t Clipped() const { return clipped_; }
 
-    Player& player_;
+private:
+    bool Direct() const { return format_ == SampleFormat::Int16 && shaping_.Neutral(); }
+    size_t RenderChunk(size_t frames);
+
+    SongSource& source_;
     AudioEncoder& encoder_;
-    Plan& plan_;
-    uint64_t rendered_ = 0;  // frames rendered into the ring so far
-    uint64_t written_ = 0;   // frames handed to the encoder so far
+    const Plan& plan_;
+    const Shaping shaping_;
+    const SampleFormat format_;
+    const uint32_t rate_;
+    uint64_t written_ = 0;  // frames handed to the encoder so far
+    uint64_t clipped_ = 0;
+    std::vector<int16_t> samples_ = std::vector<int16_t>(2 * ChunkFrames);
+    std::vector<float> mix_;
+    std::vector<int32_t> shaped_;  // 24-bit samples, or floats' bits
 };
 
 bool Rendering::Run(ProgressLine& progress, std::string& error) {
-    int blocks = 0;
-    while (rendered_ < plan_.frames) {
-        RenderBlock(player_);
-        rendered_ += BlockFrames;
-        ++blocks;
-        if (StopRequested()) return false;
-        if (blocks == RingBlocks) {
-            if (!WriteRing(blocks, error)) return false;
-            blocks = 0;
-        }
-        progress.Update(rendered_);
+    if (!Direct()) {
+        mix_.resize(2 * ChunkFrames);
+        shaped_.resize(2 * ChunkFrames);
     }
-    return WriteRing(blocks, error);
+    while (written_ < plan_.frames) {
+        const size_t frames = static_cast<size_t>(std::min<uint64_t>(ChunkFrames, plan_.frames - written_));
+        if (RenderChunk(frames) != frames) {
+            error = "the song stopped before the end of the render";
+            return false;
+        }
+        if (StopRequested()) return false;
+        const void* stored = Direct() || format_ == SampleFormat::Int16
+                                 ? static_cast<const void*>(samples_.data())
+                                 : static_cast<const void*>(shaped_.data());
+        if (!encoder_.Write(stored, frames, error)) return false;
+        written_ += frames;
+        progress.Update(written_ * DisplayRate / rate_);
+    }
+    return true;
 }
 
-// Writes the ring's first `blocks` blocks, as far as they lie before the planned end, and
-// starts the ring again at block 0.
-bool Rendering::WriteRing(int blocks, std::string& error) {
-    uint64_t frames = static_cast<uint64_t>(blocks) * BlockFrames;
-    frames = std::min(frames, plan_.frames - written_);
-    player_.writeBlock = 0;
-    if (frames == 0) return true;
-    if (plan_.fade.frames > 0) plan_.fade.Apply(player_.ring, frames, written_);
-    if (!encoder_.Write(player_.ring, frames, error)) return false;
-    written_ += frames;
-    return true;
+// The next frames into the buffer the encoder takes: the player's own samples when nothing
+// shapes them (the fade as it has always been applied), else the mix shaped and rounded.
+size_t Rendering::RenderChunk(size_t frames) {
+    if (Direct()) {
+        const size_t got = source_.Render(samples_.data(), frames);
+        if (plan_.fade.frames > 0) plan_.fade.Apply(samples_.data(), got, written_);
+        for (size_t i = 0; i < 2 * got; ++i)
+            clipped_ += samples_[i] == INT16_MIN || samples_[i] == INT16_MAX ? 1 : 0;
+        return got;
+    }
+    const size_t got = source_.RenderFloat(mix_.data(), frames);
+    void* out = format_ == SampleFormat::Int16 ? static_cast<void*>(samples_.data())
+                                               : static_cast<void*>(shaped_.data());
+    ShapeFrames(mix_.data(), got, written_, shaping_, plan_.fade, format_, out, clipped_);
+    return got;
 }
 
 std::string OutputName(const RenderRequest& request) {
@@ -128,17 +143,18 @@ bool AcceptCut(const RenderRequest& request, const LoadReport& report) {
     return true;
 }
 
-// The length: asked for, or measured by running the sequencer alone (after which play
-// starts again), so that an endless song is refused before anything is written and the
-// WAV header, the fade and the progress line's percent are known from the first frame.
-// False when the measurement was stopped or found the passes endless (then error says so).
-bool MakePlan(const RenderRequest& request, Module& module, Player& player, Plan& plan,
+// The length: asked for, or measured at the output's rate by running the sequencer alone,
+// so that an endless song is refused before anything is written and the WAV header, the
+// fade and the progress line's percent are known from the first frame; a start into the
+// song shortens the passes by what it leaves out. False when the measurement was stopped or
+// found the passes endless, or the start lies past their end (then error says so).
+bool MakePlan(const RenderRequest& request, Module& module, uint64_t startFrame, Plan& plan,
               std::string& error) {
     plan.frames = request.frames;
     if (!request.exactLength) {
-        const PassLength length =
-            MeasurePasses(module, player.sequencer, request.passes, StopRequested);
-        ResetPlaybackState(module, player.sequencer);
+        module.outputRate = request.sound.rate;
+        auto state = std::make_unique<SequencerState>();
+        const PassLength length = MeasurePasses(module, *state, request.passes, StopRequested);
         if (length.outcome == PassLength::Outcome::Stopped) return false;
         if (length.outcome == PassLength::Outcome::Endless) {
             error = std::string(request.passes == 1 ? "one pass of the song is "
@@ -147,10 +163,52 @@ bool MakePlan(const RenderRequest& request, Module& module, Player& player, Plan
                     " (it may never end); give the length to render with --seconds or --frames";
             return false;
         }
-        plan.frames = length.frames;
+        if (startFrame >= length.frames) {
+            error = "the start lies past the end of the song's " +
+                    std::string(request.passes == 1 ? "pass" : "passes") + " (" +
+                    FormatDuration(length.frames * DisplayRate / request.sound.rate) + ")";
+            return false;
+        }
+        plan.frames = length.frames - startFrame;
     }
     plan.fade = {plan.frames, std::min(request.fadeFrames, plan.frames)};
     return true;
+}
+
+// The channels --mute or --solo named must be the module's.
+bool CheckChannels(const SoundOptions& sound, const Module& module, std::string& error) {
+    for (int channel = module.channelCount; channel < 32; ++channel) {
+        if ((sound.listedChannels >> channel & 1) == 0) continue;
+        error = "channel " + std::to_string(channel + 1) + " is not in the module, which has " +
+                std::to_string(module.channelCount) + " channels";
+        return false;
+    }
+    return true;
+}
+
+// Opens the song for playing and moves it to the start asked for.
+bool StartSong(const RenderRequest& request, SongSource& source, uint64_t& startFrame,
+               std::string& error) {
+    const SoundOptions& sound = request.sound;
+    if (!source.Open(request.origin, sound.rate, sound.mutedChannels, error)) return false;
+    startFrame = sound.startFrame;
+    if (!sound.haveStart) return true;
+    if (sound.startOrder >= 0) return source.SeekOrder(sound.startOrder, startFrame, error);
+    if (source.SeekFrame(startFrame, error)) return true;
+    error = "--start: " + error;
+    return false;
+}
+
+// One line for the samples that did not fit: clipped by the shaping, or for the player's
+// own samples, at full scale.
+void ReportClipping(const RenderRequest& request, uint64_t clipped) {
+    if (clipped == 0 || request.sound.samples == SampleFormat::Float32) return;
+    const bool shaped = request.sound.gainDb != 0 || request.sound.mono ||
+                        request.sound.separation != 100 ||
+                        request.sound.samples != SampleFormat::Int16;
+    std::fprintf(stderr, "xmrender: %s: %llu samples %s; a lower --gain keeps them whole\n",
+                 OutputName(request).c_str(), static_cast<unsigned long long>(clipped),
+                 shaped ? "clipped" : "at full scale (clipped)");
 }
 
 int Stopped(const RenderRequest& request, OutputFile& output) {
@@ -168,9 +226,10 @@ int Stopped(const RenderRequest& request, OutputFile& output) {
 int Render(const RenderRequest& request) {
     OutputFile output;
     std::unique_ptr<AudioEncoder> encoder = MakeEncoder(request.format);
-    if (request.exactLength && request.frames > encoder->FrameLimit()) {
+    const uint64_t frameLimit = encoder->FrameLimit(request.sound.samples);
+    if (request.exactLength && request.frames > frameLimit) {
         std::fprintf(stderr, "xmrender: at most %llu frames fit in a WAV file\n",
-                     static_cast<unsigned long long>(encoder->FrameLimit()));
+                     static_cast<unsigned long long>(frameLimit));
         return 2;
     }
     std::string error;
@@ -178,13 +237,17 @@ int Render(const RenderRequest& request) {
     ModulePtr module = LoadPlayableModule(request.origin, error, &report);
     if (module == nullptr) return Fail(request.origin.Name(), error);
     if (!AcceptCut(request, report)) return 1;
-    PlayerPtr player = StartOffline(*module);
-    if (player == nullptr) return Fail(request.origin.Name(), "out of memory");
+    SongSource source;
+    uint64_t startFrame = 0;
+    if (!CheckChannels(request.sound, *module, error) ||
+        !StartSong(request, source, startFrame, error))
+        return Fail(request.origin.Name(), error);
     Plan plan;
-    if (!MakePlan(request, *module, *player, plan, error)) {
+    if (!MakePlan(request, *module, startFrame, plan, error)) {
         return StopRequested() ? Stopped(request, output) : Fail(request.origin.Name(), error);
     }
-    if (plan.frames > encoder->FrameLimit())
+    module.reset();
+    if (plan.frames > frameLimit)
         return Fail(OutputName(request),
                     "the song is longer than a WAV file holds; try --format flac");
     const FileIdentity input =
@@ -192,13 +255,18 @@ int Render(const RenderRequest& request) {
     if (!output.Open(request.output, input, error)) {
         return StopRequested() ? Stopped(request, output) : Fail(OutputName(request), error);
     }
-    ProgressLine progress(request.progress && ProgressLine::StandardErrorIsTerminal(), plan.frames);
-    Rendering rendering(*player, *encoder, plan);
-    const StreamFacts facts{plan.frames, TagText(report.title), TagText(report.trackerName)};
+    ProgressLine progress(request.progress && ProgressLine::StandardErrorIsTerminal(),
+                          plan.frames * DisplayRate / request.sound.rate);
+    Rendering rendering(source, *encoder, plan, request.sound);
+    const StreamFacts facts{plan.frames, request.sound.rate, request.sound.samples,
+                            TagText(report.title), TagText(report.trackerName)};
     const bool done = !StopRequested() && encoder->Begin(output, facts, error) &&
                       rendering.Run(progress, error) && encoder->End(error) && output.Commit(error);
     progress.Clear();
-    if (done) return 0;
+    if (done) {
+        ReportClipping(request, rendering.Clipped());
+        return 0;
+    }
     encoder.reset();  // before the output it writes to is closed
     if (StopRequested()) return Stopped(request, output);
     output.Abandon();
