@@ -130,6 +130,11 @@ std::vector<OptionSpec> Specs() {
         {"ticks", 0, true, TicksOption},       {"frames", 0, true, FramesOption},
         {"seconds", 0, true, SecondsOption},   {"loops", 0, true, LoopsOption},
         {"fade", 0, true, FadeOption},         {"format", 0, true, FormatOption},
+        {"rate", 0, true, RateOption},         {"gain", 0, true, GainOption},
+        {"mono", 0, false, MonoOption},        {"stereo-separation", 0, true, SeparationOption},
+        {"mute", 0, true, MuteOption},         {"solo", 0, true, SoloOption},
+        {"start", 0, true, StartOption},       {"start-order", 0, true, StartOrderOption},
+        {"bits", 0, true, BitsOption},         {"float", 0, false, FloatOption},
     };
 }
 
@@ -220,7 +225,8 @@ bool Reader::Take(const OptionEvent& event) {
             if (event.id == StrictOption) options_.strict = true;
             if (event.id == MonoOption) options_.mono = true;
             if (event.id == FloatOption) {
-                if (!formatOption_.empty()) return Fail(formatOption_ + " and --float: give only one");
+                if (!formatOption_.empty())
+                    return Fail(formatOption_ + " and --float: give only one");
                 formatOption_ = event.name;
                 options_.samples = SampleFormat::Float32;
             }
@@ -456,7 +462,8 @@ bool Reader::Time(const std::string& option, const std::string& text, double& se
     const std::string rest = text.substr(colon + 1);
     uint64_t wholeMinutes = 0;
     double restSeconds = 0;
-    const bool read = !minutes.empty() && minutes.find_first_not_of("0123456789") == std::string::npos &&
+    const bool read = !minutes.empty() &&
+                      minutes.find_first_not_of("0123456789") == std::string::npos &&
                       rest.size() >= 2 && rest[0] >= '0' && rest[0] <= '5' && rest[1] >= '0' &&
                       rest[1] <= '9' && (rest.size() == 2 || rest[2] == '.');
     if (!read || !Count(option, minutes, 1000000, wholeMinutes) ||

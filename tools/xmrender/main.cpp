@@ -20,9 +20,9 @@ qor::RenderRequest RequestOf(const qor::Options& options) {
     request.passes = options.loops;
     request.fadeFrames = options.fadeFrames;
     request.strict = options.strict;
-    request.sound = {options.rate,           options.samples,        options.gainDb,
-                     options.mono,           options.separation,     options.mutedChannels,
-                     options.listedChannels, options.haveStart,      options.startFrame,
+    request.sound = {options.rate,           options.samples,    options.gainDb,
+                     options.mono,           options.separation, options.mutedChannels,
+                     options.listedChannels, options.haveStart,  options.startFrame,
                      options.startOrder};
     return request;
 }

@@ -79,7 +79,8 @@ bool Rendering::Run(ProgressLine& progress, std::string& error) {
         shaped_.resize(2 * ChunkFrames);
     }
     while (written_ < plan_.frames) {
-        const size_t frames = static_cast<size_t>(std::min<uint64_t>(ChunkFrames, plan_.frames - written_));
+        const size_t frames =
+            static_cast<size_t>(std::min<uint64_t>(ChunkFrames, plan_.frames - written_));
         if (RenderChunk(frames) != frames) {
             error = "the song stopped before the end of the render";
             return false;

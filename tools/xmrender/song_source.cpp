@@ -40,10 +40,10 @@ bool SongSource::SeekOrder(int order, uint64_t& frame, std::string& error) {
         frame = position.frame;
         return true;
     }
-    error = result == QORXM_ERROR_OUT_OF_RANGE
-                ? "--start-order: the song's first pass never plays order " +
-                      std::to_string(order + 1)
-                : "--start-order: the song has no order " + std::to_string(order + 1);
+    error =
+        result == QORXM_ERROR_OUT_OF_RANGE
+            ? "--start-order: the song's first pass never plays order " + std::to_string(order + 1)
+            : "--start-order: the song has no order " + std::to_string(order + 1);
     return false;
 }
 
