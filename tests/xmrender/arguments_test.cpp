@@ -70,7 +70,7 @@ TEST_F(ArgumentTest, EachFaultIsNamedThenTheUsageFollows) {
         {{"SONG", "-o", "out.wav", "--loops=0"}, "--loops: must be 1 or more: 0"},
         {{"SONG", "-o", "out.wav", "--fo=mp3"}, "--format: not wav, flac or raw: mp3"},
         {{"SONG", "-o", "out.wav", "--f", "2"},
-         "--f: ambiguous, may be --frames, --fade, --format"},
+         "--f: ambiguous, may be --frames, --fade, --format, --float"},
         {{"SONG", "-o", "out.wav", "--strict=yes"}, "--strict: takes no value"},
         {{"SONG", "-o", "out.wav", "--loud=3"}, "unknown option: --loud"},
         {{"SONG", "-x"}, "unknown option: -x"},
