@@ -8,16 +8,23 @@
 namespace qor::api {
 namespace {
 
-// One pass at the handle's rate, played by the sequencer alone on a copy of the module's play
+// Passes at the handle's rate, played by the sequencer alone on a copy of the module's play
 // fields and a state of its own: the handle's play does not move. The copy shares the song
-// data, which playing only reads.
-bool MeasurePass(qorxm_player& player) {
-    if (player.passFramesKnown) return true;
+// data, which playing only reads. False when there is no memory for the state.
+bool MeasureOnTheSide(const qorxm_player& player, uint32_t passes, PassLength& length) {
     const std::unique_ptr<SequencerState> state(new (std::nothrow) SequencerState{});
     if (state == nullptr) return false;
     Module side = *player.module;
     side.outputRate = player.rate;
-    const PassLength pass = MeasurePasses(side, *state, 1);
+    length = MeasurePasses(side, *state, passes);
+    return true;
+}
+
+// One pass, measured once per rate.
+bool MeasurePass(qorxm_player& player) {
+    if (player.passFramesKnown) return true;
+    PassLength pass;
+    if (!MeasureOnTheSide(player, 1, pass)) return false;
     player.passFrames = pass.outcome == PassLength::Outcome::Measured ? pass.frames : 0;
     player.passFramesKnown = true;
     return true;
@@ -55,6 +62,15 @@ int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts) {
     facts->pass_frames = player->passFrames;
     facts->complete = texts.warning.empty();
     return QORXM_OK;
+}
+
+int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uint64_t* frames) {
+    if (player == nullptr || frames == nullptr) return QORXM_ERROR_ARGUMENT;
+    qor::PassLength length;
+    if (!qor::api::MeasureOnTheSide(*player, passes, length)) return QORXM_ERROR_MEMORY;
+    *frames = length.frames;
+    return length.outcome == qor::PassLength::Outcome::Measured ? QORXM_OK
+                                                                : QORXM_ERROR_OUT_OF_RANGE;
 }
 
 const char* qorxm_instrument_name(const qorxm_player* player, int instrument) {

@@ -13,8 +13,8 @@
 #include "platform/font_match.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
-#include "player/module/module_file.h"
 #include "player/player.h"
+#include "qorxm.h"
 #include "viewer/viewer_texts.h"
 
 namespace qor {
@@ -212,7 +212,17 @@ uint32_t DesktopPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint
 }
 
 bool DesktopPlatform::CheckModule(const char* path, std::string& reason) {
-    return LoadModuleFile(path, reason) != nullptr;
+    qorxm_player* player = nullptr;
+    qorxm_error error{};
+    if (qorxm_load_file(path, 0, &player, &error) == QORXM_OK) {
+        qorxm_free(player);
+        return true;
+    }
+    // The message names the file first; the viewer names it itself.
+    reason = error.message;
+    const std::string named = std::string(path) + ": ";
+    if (reason.compare(0, named.size(), named) == 0) reason.erase(0, named.size());
+    return false;
 }
 
 void DesktopPlatform::SetMusicMuted(bool muted) {

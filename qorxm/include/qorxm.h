@@ -127,6 +127,11 @@ typedef struct qorxm_facts {
 /* Fills facts. The first call after a load or a rate change measures the pass by running the
  * sequencer alone on the side: the handle's play does not move. */
 QORXM_EXPORT int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts);
+/* The length of the first `passes` passes (at least 1) in frames at the handle's rate, into
+ * *frames, measured on the side as qorxm_get_facts measures one: play does not move.
+ * QORXM_ERROR_OUT_OF_RANGE (*frames the song time measured) when they would last over a day
+ * of song time, as passes that never end do. */
+QORXM_EXPORT int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uint64_t* frames);
 /* Instrument i's name (0-based), or null past the last one. */
 QORXM_EXPORT const char* qorxm_instrument_name(const qorxm_player* player, int instrument);
 /* The number of samples of instrument i, or -1 past the last one. */

@@ -65,6 +65,41 @@ TEST(Facts, PassLengthIsTheSequencersAndPlayDoesNotMove) {
     EXPECT_EQ(RenderPieces(player.get(), 30000), RenderPieces(unbroken.get(), 30000));
 }
 
+TEST(Facts, PassesMeasuredOnTheSide) {
+    const XmSong song = TwoToneSong();
+    Handle player = LoadHandle(WriteXm(song));
+    RenderPieces(player.get(), 1234);
+    for (const uint32_t passes : {1u, 2u, 5u}) {
+        ModulePtr module = LoadSong(song);
+        auto state = std::make_unique<SequencerState>();
+        uint64_t frames = 0;
+        ASSERT_EQ(qorxm_measure_passes(player.get(), passes, &frames), QORXM_OK);
+        EXPECT_EQ(frames, MeasurePasses(*module, *state, passes).frames) << passes;
+    }
+    qorxm_position position{};
+    ASSERT_EQ(qorxm_get_position(player.get(), &position), QORXM_OK);
+    EXPECT_EQ(position.frame, 1234u);
+
+    // A pass of 16 times 256 rows, each held for 16 x 31 ticks at BPM 32: over a day.
+    XmSong endless = TwoToneSong();
+    endless.tempo = 31;
+    endless.bpm = 32;
+    endless.orders = {0};
+    XmPattern& rows = endless.patterns[0];
+    rows.rowCount = 256;
+    for (int row = 0; row < 256; ++row) rows.Put(row, 1, {0, 0, 0, 0x0E, 0xEF});
+    rows.Put(0, 0, {0, 0, 0, 0x0E, 0x60}).Put(255, 0, {0, 0, 0, 0x0E, 0x6F});
+    Handle looping = LoadHandle(WriteXm(endless));
+    uint64_t frames = 0;
+    EXPECT_EQ(qorxm_measure_passes(looping.get(), 1, &frames), QORXM_ERROR_OUT_OF_RANGE);
+    EXPECT_GT(frames, PassLengthLimit);
+    qorxm_facts facts{};
+    ASSERT_EQ(qorxm_get_facts(looping.get(), &facts), QORXM_OK);
+    EXPECT_EQ(facts.pass_frames, 0u);
+    EXPECT_EQ(qorxm_measure_passes(nullptr, 1, &frames), QORXM_ERROR_ARGUMENT);
+    EXPECT_EQ(qorxm_measure_passes(player.get(), 1, nullptr), QORXM_ERROR_ARGUMENT);
+}
+
 TEST(Facts, NullHandlesGiveNothing) {
     qorxm_facts facts{};
     qorxm_position position{};
