@@ -3,7 +3,7 @@
 # programs, the viewer's desktop entry (checked by desktop-file-validate), its icons in the
 # icon theme (the art of the window's icon), the manual pages, the sample NFO and the licence,
 # and the library: shared (with its soname) and static, its header, pkg-config file and CMake
-# package.
+# package, and the Python module over it.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 # Exits 77 (skipped) when the checking tools are not installed.
 set -uo pipefail
@@ -46,7 +46,9 @@ expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     lib/cmake/QorXM/QorXMTargets.cmake share/doc/qorxm/api.md)
 # The caches that update-mime-database and update-desktop-database write are checked below;
 # the CMake package's per-configuration file is named for the build type.
+# The Python module's folder is named for python3's version: it is checked on its own below.
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | grep -v '^share/man/man1/' |
+    grep -v '^lib/python3[^/]*/dist-packages/qorxm/' |
     grep -v '^share/man/man3/' | grep -v '^lib/cmake/QorXM/QorXMTargets-.*\.cmake$' |
     grep -v -e '^share/applications/mimeinfo.cache$' -e '^share/mime/[^p]' | sort)
 missing=$(comm -23 <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"))
@@ -85,6 +87,18 @@ grep -q "QorXM::qorxm" "$lib/cmake/QorXM/QorXMTargets.cmake" || fail "no QorXM::
 
 cmp -s "$source/docs/api.md" "$prefix/share/doc/qorxm/api.md" ||
     fail "the installed API reference is not docs/api.md"
+
+echo "== the Python module, with Debian's python3, finding the library from where it lies"
+package=$(cd "$prefix" && ls -d lib/python3*/dist-packages/qorxm 2>/dev/null)
+[ -n "$package" ] || fail "the Python module is not installed"
+[ "$(cd "$prefix/$package" && ls | sort | tr '\n' ' ')" = "__init__.py _installed.py " ] ||
+    fail "the Python module's folder holds $(ls "$prefix/$package")"
+if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
+    frames=$(cd / && env -u QORXM_LIBRARY PYTHONPATH="$prefix/${package%/qorxm}" /usr/bin/python3 -c \
+        "import qorxm; print(qorxm.load('$source/resources/theme.xm').render(frames=100).shape)") ||
+        fail "the installed Python module does not render"
+    [ "$frames" = "(100, 2)" ] || fail "the installed Python module renders $frames"
+fi
 
 echo "== the desktop entry"
 entry="$prefix/share/applications/qor-nfo-viewer.desktop"
