@@ -16,6 +16,8 @@ public:
     virtual void OnControlKey(uint32_t virtualKey) = 0;
     // The mouse wheel turned by notches, > 0 away from the user (up), < 0 towards.
     virtual void OnWheel(int32_t notches) = 0;
+    // The wheel turned sideways (or turned with Shift held) by notches, > 0 to the right.
+    virtual void OnSidewaysWheel(int32_t notches) = 0;
     // A file was dropped on the window; path is its full name.
     virtual void OnDropFile(const char* path) = 0;
     // The window manager or the user asked the window to close.

@@ -35,6 +35,10 @@ uint32_t VirtualKeyFromKeycode(int32_t keycode) {
             return VirtualKeyHome;
         case SDLK_UP:
             return VirtualKeyUp;
+        case SDLK_LEFT:
+            return VirtualKeyLeft;
+        case SDLK_RIGHT:
+            return VirtualKeyRight;
         case SDLK_DOWN:
             return VirtualKeyDown;
         default:

@@ -37,9 +37,16 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEWHEEL: {
-            const int32_t notches =
-                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            if (notches != 0) events.OnWheel(notches);
+            const int32_t flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const int32_t notches = flip * event.wheel.y;
+            const int32_t sideways = flip * event.wheel.x;
+            if ((SDL_GetModState() & KMOD_SHIFT) != 0) {
+                // Away from the user with Shift held shows what is to the left.
+                if (notches != 0) events.OnSidewaysWheel(-notches);
+            } else if (notches != 0) {
+                events.OnWheel(notches);
+            }
+            if (sideways != 0) events.OnSidewaysWheel(sideways);
             break;
         }
         case SDL_DROPFILE:

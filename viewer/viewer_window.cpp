@@ -24,6 +24,9 @@ public:
         HandleViewerControlKey(window_, platform_, virtualKey);
     }
     void OnWheel(int32_t notches) override { HandleViewerWheel(window_, platform_, notches); }
+    void OnSidewaysWheel(int32_t notches) override {
+        MoveViewerTextSideways(window_, platform_, notches * SidewaysStepColumns);
+    }
     void OnDropFile(const char* path) override { DropFileOnViewer(window_, platform_, path); }
     void OnCloseRequest() override { CloseViewerWindow(window_, platform_); }
     void OnWake() override { ShowHandedFiles(window_, platform_); }

@@ -25,6 +25,8 @@ constexpr int32_t HeaderBottom = 30;
 constexpr uint32_t ThemeSongResource = 999;
 // Lines the text moves for one notch of the mouse wheel.
 constexpr int32_t WheelLines = 3;
+// Columns the text moves sideways for Left, Right and one notch of the wheel sideways.
+constexpr int32_t SidewaysStepColumns = 8;
 // A notice stands in the header in place of its text for this long.
 constexpr uint32_t NoticeTimerEvent = 11;
 constexpr uint32_t NoticeMilliseconds = 5000;
@@ -58,6 +60,7 @@ struct ViewerWindow {
     std::string converted;  // a UTF-16 file's text as UTF-8, which text then shows
     EncodedText text;       // the file's bytes as they are drawn
     TextLines lines;
+    int64_t textColumns = 0;  // the widest line's columns
 };
 
 enum class ViewerResult {
@@ -119,6 +122,12 @@ void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform);
 // One notch of the wheel moves the text WheelLines lines; notches > 0 (turned away from
 // the user) show what is above.
 void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t notches);
+// Moves the text sideways by columns (> 0 shows what is further right), when it is wider than
+// the text area: its left edge stays between 0 and where its widest line's end meets the
+// area's right edge.
+void MoveViewerTextSideways(ViewerWindow& window, ViewerPlatform& platform, int64_t columns);
+// True when the widest line reaches past the text area's right edge.
+bool ViewerTextIsWide(const ViewerWindow& window);
 
 // The music of the options (or the theme song), muted first when the options say so.
 void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform);

@@ -51,6 +51,8 @@ void MeasureViewerText(ViewerWindow& window) {
                                                          : ReadTextEncoding(file.view, file.size));
     window.textRect = {0, 0, 0, MeasureCellText(window.lines)};
     window.textRect.right = window.textArea.right - 5;
+    // The header shows where a text wider than the area is shown.
+    if (ViewerTextIsWide(window)) window.headerStale = true;
     window.textRect.top += window.textArea.bottom;
     window.textRect.bottom += window.textArea.bottom;
 }

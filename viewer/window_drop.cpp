@@ -29,6 +29,7 @@ void ReplaceText(ViewerWindow& window, ViewerPlatform& platform, const std::stri
     window.file = dropped;
     window.textName = path;
     MeasureViewerText(window);
+    window.headerStale = true;
     ShowViewerTitle(window, platform);
     window.scrollStep = 1;
     window.textAreaPainted = false;

@@ -1,4 +1,5 @@
 #include "platform/cell_text.h"
+#include "text/text_width.h"
 #include "viewer/viewer_window.h"
 
 namespace qor {
@@ -16,6 +17,7 @@ void ReadViewerText(ViewerWindow& window, const EncodedText& read) {
         window.text = read;
     }
     IndexTextLines(window.text.bytes, window.text.size, MaxCellTextLines, window.lines);
+    window.textColumns = WidestLineColumns(window.text, window.lines);
 }
 
 // The text's top stays where it is; its height follows the lines read.
@@ -23,6 +25,7 @@ void CycleViewerEncoding(ViewerWindow& window, ViewerPlatform& platform) {
     const TextEncoding next = NextEncoding(window.encoding);
     ReadViewerText(window, ReadTextAs(window.file.view, window.file.size, next));
     window.textRect.bottom = window.textRect.top + MeasureCellText(window.lines);
+    MoveViewerTextSideways(window, platform, 0);
     window.textAreaPainted = false;
     ShowViewerNotice(window, platform,
                      std::string("The text is read as ") + EncodingName(window.encoding) +

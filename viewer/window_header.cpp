@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "viewer/viewer_texts.h"
@@ -15,6 +16,8 @@ constexpr MarkPicture PausedMark = {"##.##", "##.##", "##.##", "##.##", "##.##",
 constexpr MarkPicture MutedMark = {"...#.......", "..##.......", "###.#.#...#",
                                    "#...#..#.#.", "#...#...#..", "#...#..#.#.",
                                    "###.#.#...#", "..##.......", "...#......."};
+// The rows of the bar that shows where a wide text is shown.
+constexpr int32_t SidewaysBarTop = 26;
 // Where the marks stand, from the header's right edge.
 constexpr int32_t PausedMarkFromRight = 12;
 constexpr int32_t MutedMarkFromRight = 28;
@@ -25,6 +28,20 @@ void DrawMark(Canvas& canvas, const MarkPicture& picture, int32_t left, Pixel co
             if (picture[row][column] == '#') SetPixel(canvas, left + column, MarkTop + row, color);
         }
     }
+}
+
+// Where the text area stands in the width of a text wider than it: a bar along the header's
+// bottom, as far into the header's width as the area is into the text's.
+void DrawSidewaysPlace(ViewerWindow& window, const Rect& box, Pixel color) {
+    const int64_t width = window.textColumns * CellWidth;
+    const int64_t shown = -int64_t{window.textRect.left};
+    const int64_t track = box.right - box.left - 2;
+    const int64_t from = box.left + 1 + shown * track / width;
+    const int64_t to =
+        box.left + 1 + std::min(width, shown + window.textArea.right) * track / width;
+    const Rect bar = {static_cast<int32_t>(from), SidewaysBarTop, static_cast<int32_t>(to),
+                      SidewaysBarTop + 2};
+    FillRect(window.canvas, bar, color);
 }
 
 }  // namespace
@@ -39,6 +56,7 @@ void DrawViewerHeaderLine(ViewerWindow& window, const DrawingObjects& objects, c
         DrawMark(window.canvas, PausedMark, box.right - PausedMarkFromRight, color);
     }
     if (window.muted) DrawMark(window.canvas, MutedMark, box.right - MutedMarkFromRight, color);
+    if (ViewerTextIsWide(window)) DrawSidewaysPlace(window, box, color);
 }
 
 void RedrawViewerHeader(ViewerWindow& window, const DrawingObjects& objects) {

@@ -51,6 +51,12 @@ void MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virt
         case VirtualKeyEnd:
             PlaceViewerText(window, platform, window.textArea.bottom - height);
             break;
+        case VirtualKeyLeft:
+            MoveViewerTextSideways(window, platform, -SidewaysStepColumns);
+            break;
+        case VirtualKeyRight:
+            MoveViewerTextSideways(window, platform, SidewaysStepColumns);
+            break;
         default:
             break;
     }

@@ -32,6 +32,23 @@ void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixe
                     static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
 }
 
+bool ViewerTextIsWide(const ViewerWindow& window) {
+    return window.textColumns * CellWidth > window.textArea.right;
+}
+
+void MoveViewerTextSideways(ViewerWindow& window, ViewerPlatform& platform, int64_t columns) {
+    Rect& text = window.textRect;
+    const int64_t width = window.textColumns * CellWidth;
+    const int64_t leftmost = std::min<int64_t>(0, window.textArea.right - width);
+    const int64_t left = std::clamp<int64_t>(text.left - columns * CellWidth, leftmost, 0);
+    if (left == text.left) return;
+    // The rectangle keeps its width: only its place changes.
+    text.right += static_cast<int32_t>(left - text.left);
+    text.left = static_cast<int32_t>(left);
+    window.textAreaPainted = false;
+    MarkViewerHeaderStale(window, platform);
+}
+
 void HandleViewerWheel(ViewerWindow& window, ViewerPlatform& platform, int32_t notches) {
     const int64_t pixels = static_cast<int64_t>(notches) * WheelLines * CellHeight;
     MoveViewerText(window, platform,

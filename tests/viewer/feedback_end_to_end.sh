@@ -67,6 +67,34 @@ wait_until 10 bash -c "$(declare -f shot header_changes); work=$work probe=$prob
     shot after; [ \"\$(header_changes plain after)\" = 0 ]" || fail "the notice did not go"
 close_viewer
 
+echo "== Right moves a wide text sideways: it shows as the text without its first columns"
+mkdir "$work/wide" "$work/cut"
+# 30 lines of 300 different characters; the cut text lacks the first 64 columns of each.
+for line in $(seq 0 29); do
+    row=""
+    for column in $(seq 0 299); do
+        row+=$(printf "\\x$(printf %02x $((33 + (column * 7 + line) % 90)))")
+    done
+    printf '%s\r\n' "$row" >>"$work/wide/Qor.nFO"
+    printf '%s\r\n' "${row:64}" >>"$work/cut/Qor.nFO"
+done
+launch_viewer "$work/wide"
+await_viewer_window || fail "no viewer window for the wide text"
+press p Home Right Right Right Right Right Right Right Right
+sleep 0.3
+shot sideways
+[ "$(red_in sideways 2 26 654 28)" -gt 0 ] || fail "no bar shows where the wide text stands"
+close_viewer
+launch_viewer "$work/cut"
+await_viewer_window || fail "no viewer window for the cut text"
+press p Home
+sleep 0.3
+shot cut
+differ=$("$probe" differ "$work/sideways.ppm" "$work/cut.ppm" $((wx + 2)) $((wy + 31)) \
+    $((wx + 654)) $((wy + 408)))
+[ "$differ" = 0 ] || fail "$differ pixels of the text area differ from the cut text"
+close_viewer
+
 echo "== from the menu, in a folder without Qor.nFO: the installed sample with a hint"
 mkdir -p "$work/prefix/bin" "$work/prefix/share/qor-nfo-viewer"
 cp "$viewer" "$work/prefix/bin/qor-nfo-viewer"

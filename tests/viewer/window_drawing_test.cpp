@@ -69,6 +69,8 @@ protected:
         platform.text = text;
         ASSERT_TRUE(LoadNfoFile(window, platform));
         InitViewerWindow(window, objects, platform);
+        // A text wider than the area has a bar in the header from the first paint on.
+        if (window.headerStale) RedrawViewerHeader(window, objects);
         created = window.canvas;
     }
     // What the canvas must show with the text at its present place.

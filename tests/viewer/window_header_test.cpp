@@ -98,5 +98,46 @@ TEST_F(WindowHeaderTest, ANoticeStandsInPlaceOfTheTextUntilItsTimerEnds) {
     EXPECT_EQ(platform.calls.back(), "KillTimer 11");
 }
 
+// 30 lines of 300 columns: Right and Left move it by 8 columns as far as its end, and a bar
+// in the header shows where the area stands in its width.
+TEST_F(WindowHeaderTest, AWideTextMovesSidewaysAndTheHeaderShowsWhere) {
+    std::string wide;
+    for (int line = 0; line < 30; ++line) wide += std::string(300, 'w') + "\r\n";
+    Create(Bytes(wide));
+    Paint();
+    EXPECT_EQ(window.textColumns, 300);
+    const auto bar = [&] {
+        std::pair<int32_t, int32_t> span{-1, -1};
+        for (int32_t x = 2; x < 654; ++x) {  // inside the frame
+            if (PixelAt(window.canvas, x, 26) != Red || PixelAt(window.canvas, x, 27) != Red)
+                continue;
+            if (span.first < 0) span.first = x;
+            span.second = x + 1;
+        }
+        return span;
+    };
+    // At the start: the area's 654 of the text's 2400 pixels.
+    EXPECT_EQ(bar(), std::make_pair(2, 2 + 654 * 652 / 2400));
+    HandleViewerKey(window, platform, VirtualKeyRight);
+    EXPECT_EQ(window.textRect.left, -64);
+    Paint();
+    EXPECT_EQ(bar(), std::make_pair(2 + 64 * 652 / 2400, 2 + (64 + 654) * 652 / 2400));
+    for (int press = 0; press < 40; ++press) HandleViewerKey(window, platform, VirtualKeyRight);
+    EXPECT_EQ(window.textRect.left, 654 - 2400) << "the widest line's end meets the area's edge";
+    Paint();
+    EXPECT_EQ(bar().second, 654);
+    HandleViewerKey(window, platform, VirtualKeyLeft);
+    EXPECT_EQ(window.textRect.left, 654 - 2400 + 64);
+    for (int press = 0; press < 40; ++press) HandleViewerKey(window, platform, VirtualKeyLeft);
+    EXPECT_EQ(window.textRect.left, 0);
+
+    // A text that fits stays where it is, and the header shows no bar.
+    Create(Bytes(std::string(81, 'n') + "\r\n"));
+    Paint();
+    HandleViewerKey(window, platform, VirtualKeyRight);
+    EXPECT_EQ(window.textRect.left, 0);
+    EXPECT_EQ(bar().first, -1);
+}
+
 }  // namespace
 }  // namespace qor
