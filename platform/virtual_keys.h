@@ -21,6 +21,7 @@ constexpr uint32_t VirtualKeyAdd = 0x6B;       // numeric pad +
 constexpr uint32_t VirtualKeySubtract = 0x6D;  // numeric pad -
 constexpr uint32_t VirtualKeyPlus = 0xBB;   // main keyboard: the key with + (= + on US keyboards)
 constexpr uint32_t VirtualKeyMinus = 0xBD;  // main keyboard: the key with -
+constexpr uint32_t VirtualKeyC = 0x43;
 constexpr uint32_t VirtualKeyE = 0x45;
 constexpr uint32_t VirtualKeyM = 0x4D;
 constexpr uint32_t VirtualKeyO = 0x4F;

@@ -73,24 +73,6 @@ bool LooksLikeLatin1(const uint8_t* bytes, size_t size) {
     return high > 0 && inWords * 2 >= high;
 }
 
-void AppendUtf8(std::string& text, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (codePoint >> 18));
-        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 }  // namespace
 
 EncodedText ReadTextEncoding(const uint8_t* bytes, size_t size) {
@@ -146,6 +128,28 @@ std::string Utf8FromUtf16(const uint8_t* bytes, size_t size, bool bigEndian) {
     }
     if (at < size) AppendUtf8(text, 0xFFFD);
     return text;
+}
+
+std::string Utf8OfText(const EncodedText& text) {
+    std::string utf8;
+    utf8.reserve(text.size + text.size / 2);
+    for (size_t at = 0; at < text.size;) {
+        const uint8_t byte = text.bytes[at];
+        char32_t character = byte;
+        if (text.encoding == TextEncoding::Utf8 && byte >= 0x80) {
+            const Utf8Character decoded = DecodeUtf8(text.bytes + at, text.size - at);
+            character = decoded.codePoint;
+            at += decoded.length;
+        } else {
+            if (text.encoding == TextEncoding::Cp437 && byte != '\t' && byte != '\n' &&
+                byte != '\r') {
+                character = Cp437CodePoints[byte];
+            }
+            ++at;
+        }
+        AppendUtf8(utf8, character == 0 ? U' ' : character);
+    }
+    return utf8;
 }
 
 const char* EncodingName(TextEncoding encoding) {

@@ -38,6 +38,12 @@ bool IsUtf16(TextEncoding encoding);
 // UTF-16 text as UTF-8; an unpaired surrogate or a cut last unit becomes U+FFFD.
 std::string Utf8FromUtf16(const uint8_t* bytes, size_t size, bool bigEndian);
 
+// The text as UTF-8, each character as it is drawn: the PC character set's bytes as their
+// Unicode characters (the control bytes as the pictures the set draws for them; line breaks
+// and tabs stay), Latin-1 as itself, UTF-8 with each malformed byte as U+FFFD. NUL becomes a
+// space. UTF-16 is given as the UTF-8 made of it.
+std::string Utf8OfText(const EncodedText& text);
+
 // "CP437", "UTF-8", "Latin-1", "UTF-16 LE", "UTF-16 BE".
 const char* EncodingName(TextEncoding encoding);
 // The encoding the encoding key goes on to.

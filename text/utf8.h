@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qor {
 
@@ -15,5 +16,8 @@ struct Utf8Character {
 
 // The character at bytes[0]; size (at least 1) is how many bytes are left.
 Utf8Character DecodeUtf8(const uint8_t* bytes, size_t size);
+
+// Appends the character (at most U+10FFFF) to text as UTF-8.
+void AppendUtf8(std::string& text, char32_t codePoint);
 
 }  // namespace qor

@@ -259,6 +259,10 @@ std::string DesktopPlatform::InstalledSample() {
     return {};
 }
 
+bool DesktopPlatform::SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 bool DesktopPlatform::StartFileChooser() {
     return qor::StartFileChooser(chooser_, FileChooserTitle, [this](const std::string& path) {
         QueueHandedName(handOver_, path);

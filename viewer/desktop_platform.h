@@ -56,6 +56,7 @@ public:
     void RaiseWindow() override;
     std::string InstalledSample() override;
     bool StartFileChooser() override;
+    bool SetClipboardText(const std::string& text) override;
 
 private:
     ViewerOptions options_;

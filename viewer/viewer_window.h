@@ -115,7 +115,7 @@ void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixe
 void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top);
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
 // A key with Ctrl held: O opens a file through the desktop's file chooser (a box says how
-// else to open one where there is none).
+// else to open one where there is none), C copies the whole text to the clipboard as UTF-8.
 void HandleViewerControlKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
 // P: pauses the scroll, or resumes it at the period in force before the pause.
 void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform);

@@ -62,6 +62,15 @@ void MoveTextByKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virt
     }
 }
 
+void CopyViewerText(ViewerWindow& window, ViewerPlatform& platform) {
+    const std::string text = Utf8OfText(window.text);
+    ShowViewerNotice(
+        window, platform,
+        platform.SetClipboardText(text)
+            ? "The text is on the clipboard (" + std::to_string(window.lines.lineCount) + " lines)"
+            : std::string("The text could not be put on the clipboard"));
+}
+
 }  // namespace
 
 // Pausing sets the period to -1, taken by the timer as the longest possible period.
@@ -77,9 +86,11 @@ void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform) {
     MarkViewerHeaderStale(window, platform);
 }
 
-void HandleViewerControlKey(ViewerWindow&, ViewerPlatform& platform, uint32_t virtualKey) {
+void HandleViewerControlKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
     if (virtualKey == VirtualKeyO && !platform.StartFileChooser()) {
         platform.ShowMessage(MessageBoxIcon::Information, NoFileChooserText, AboutCaption);
+    } else if (virtualKey == VirtualKeyC) {
+        CopyViewerText(window, platform);
     }
 }
 

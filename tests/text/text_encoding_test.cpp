@@ -149,6 +149,29 @@ TEST(TextEncoding, AnEncodingAskedForIsUsedAndCyclesThroughAll) {
     EXPECT_EQ(encoding, TextEncoding::Cp437);
 }
 
+TEST(TextEncoding, TheTextAsUtf8HasEachCharacterAsItIsDrawn) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"CP437 art, line breaks and tabs", "\xC9\xCD\xBB\r\n\xB0\t\xDB\n", TextEncoding::Cp437,
+         "╔═╗\r\n░\t█\n"},
+        {"CP437 control pictures, NUL as a space", std::string("\x01\x0E\x7F\x00!", 5),
+         TextEncoding::Cp437, "☺♫⌂ !"},
+        {"Latin-1", "Caf\xE9 \xC0", TextEncoding::Latin1, "Café À"},
+        {"UTF-8, a malformed byte replaced", "é\xFF╗", TextEncoding::Utf8, "é\uFFFD╗"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Utf8OfText({reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                              c.encoding}),
+                  c.utf8);
+    }
+}
+
 TEST(TextEncoding, Utf16BecomesUtf8WithSurrogatePairsJoinedAndFaultsReplaced) {
     const auto utf8 = [](const std::string& bytes, bool bigEndian) {
         return Utf8FromUtf16(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> handed;
     std::string sample;    // the installed sample; empty for none
     bool chooser = false;  // a file chooser can be started
+    std::string clipboard;
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;  // the lines for the standard error stream
@@ -135,6 +136,10 @@ public:
     }
     void RaiseWindow() override { calls.push_back("RaiseWindow"); }
     std::string InstalledSample() override { return sample; }
+    bool SetClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
     bool StartFileChooser() override {
         calls.push_back("StartFileChooser");
         return chooser;

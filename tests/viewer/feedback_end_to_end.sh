@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # End-to-end test of what the viewer shows of its state, in a virtual X server: the paused and
-# muted marks at the header's right end (the header otherwise as it was), a --music file that
+# muted marks at the header's right end (the header otherwise as it was), Ctrl+C putting the
+# text on the clipboard as UTF-8, a wide text moved sideways, a --music file that
 # does not load named in the header for a few seconds, and a start from the desktop's menu,
 # which shows the installed sample with a hint in the header.
-# Usage: feedback_end_to_end.sh VIEWER PROBE SAMPLE_NFO
+# Usage: feedback_end_to_end.sh VIEWER PROBE X11_PROBE SAMPLE_NFO
 # Exits 77 (skipped) when the X server or the tools are not installed.
 set -uo pipefail
 
 viewer=$1
 probe=$2
-sample=$3
+x11_probe=$3
+sample=$4
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -54,6 +56,13 @@ press m p
 sleep 0.3
 shot again
 [ "$(header_changes plain again)" = 0 ] || fail "the header is not as it was after P and M again"
+
+
+echo "== Ctrl+C puts the whole text on the clipboard as UTF-8"
+press ctrl+c
+iconv -f CP437 -t UTF-8 "$sample" >"$work/sample.utf8" || fail "iconv failed"
+wait_until 5 bash -c "'$x11_probe' clipboard >'$work/clipboard' 2>/dev/null" || fail "no clipboard text"
+cmp -s "$work/clipboard" "$work/sample.utf8" || fail "the clipboard does not hold the text as UTF-8"
 close_viewer
 
 echo "== a --music file that does not load is named in the header, then the header returns"

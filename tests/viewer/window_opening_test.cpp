@@ -335,6 +335,13 @@ TEST_F(ViewerOpeningTest, TheEncodingIsTheTextsOwnOrTheOptionsAndECyclesIt) {
     }
 }
 
+TEST_F(ViewerOpeningTest, CtrlCCopiesTheWholeTextAsUtf8) {
+    Create(Bytes("\xC9\xCD\xBB\r\n\xBA\x82\xBA\r\n"));
+    HandleViewerControlKey(window, platform, VirtualKeyC);
+    EXPECT_EQ(platform.clipboard, "╔═╗\r\n║é║\r\n");
+    EXPECT_EQ(window.notice, "The text is on the clipboard (2 lines)");
+}
+
 TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {
     platform.files = {{"Qor.nFO", VariedLines(5)}, {"/drop/b.nfo", VariedLines(70)}};
     platform.loop = [](HostEvents& events) {

@@ -7,6 +7,7 @@
 //                       drops it there, as a file manager does (the drag-and-drop protocol
 //                       of X, offering the file as a URI list); fails unless the window
 //                       takes the file and says it has finished with it
+//   clipboard           prints the clipboard's text, as UTF-8
 // WINDOW is a decimal window id.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -204,9 +205,52 @@ int Drop(Display* display, Window target, const char* path) {
     return 0;
 }
 
+// Asks the clipboard's owner for its text as UTF-8 into a property of a window of the probe's.
+int Clipboard(Display* display) {
+    const Window own =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "QOR_PROBE_CLIPBOARD", False);
+    XConvertSelection(display, clipboard, utf8, property, own, CurrentTime);
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if (event.type != SelectionNotify) continue;
+            if (event.xselection.property == None) return 1;
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, own, property, 0, 1 << 24, False, AnyPropertyType, &type,
+                               &format, &count, &left, &data);
+            if (data != nullptr) {
+                std::fwrite(data, 1, count, stdout);
+                XFree(data);
+            }
+            return 0;
+        }
+        pollfd wait{ConnectionNumber(display), POLLIN, 0};
+        poll(&wait, 1, 100);
+    }
+    std::fprintf(stderr, "viewer_x11_probe: no answer from the clipboard's owner\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return 2;
+        const int result = Clipboard(display);
+        XCloseDisplay(display);
+        return result;
+    }
     const bool dropping = argc == 4 && std::strcmp(argv[1], "drop") == 0;
     if (!dropping && (argc != 3 || (std::strcmp(argv[1], "close") != 0 &&
                                     std::strcmp(argv[1], "properties") != 0))) {
