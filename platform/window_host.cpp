@@ -154,7 +154,14 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
     if (!StartWindowVideo()) return false;
     const int position = style.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
     host = {};
-    host.scale = ChooseWindowScale(requestedScale, DisplayDpi());
+    host.unfittedScale = ChooseWindowScale(requestedScale, DisplayDpi());
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        host.screenWidth = usable.w;
+        host.screenHeight = usable.h;
+    }
+    host.scale =
+        FitWindowScale(host.unfittedScale, width, height, host.screenWidth, host.screenHeight);
     host.window = SDL_CreateWindow(title, position, position, width * host.scale,
                                    height * host.scale, WindowFlags(style));
     if (host.window == nullptr) {

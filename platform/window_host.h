@@ -33,6 +33,11 @@ constexpr size_t MaxHostTimers = 3;
 struct WindowHost {
     SDL_Window* window = nullptr;
     int32_t scale = 1;  // screen pixels per canvas pixel, across and down
+    // The scale asked for or chosen by the display's density, before it was fitted to the
+    // screen.
+    int32_t unfittedScale = 1;
+    int32_t screenWidth = 0;  // the usable part of the screen the window opened on
+    int32_t screenHeight = 0;
     // The presented canvas enlarged, when scale is above 1 and the window stores its pixels
     // in another format than the canvas.
     Canvas scaled;
@@ -42,7 +47,8 @@ struct WindowHost {
 };
 
 // Starts SDL's video and creates the window, hidden, for a canvas of width x height shown
-// at the scale ChooseWindowScale picks for requestedScale (0: by the display's density).
+// at the scale ChooseWindowScale picks for requestedScale (0: by the display's density),
+// lowered as far as needed for the window to fit the screen (FitWindowScale).
 // False when there is no display.
 bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t height,
                     const WindowStyle& style, int32_t requestedScale);

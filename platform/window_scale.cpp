@@ -12,4 +12,14 @@ int32_t ChooseWindowScale(int32_t requested, float displayDpi) {
     return std::nearbyint(displayDpi) >= HighDensityDpi ? 2 : 1;
 }
 
+int32_t FitWindowScale(int32_t scale, int32_t width, int32_t height, int32_t screenWidth,
+                       int32_t screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return scale;
+    while (scale > SmallestWindowScale &&
+           (int64_t{width} * scale > screenWidth || int64_t{height} * scale > screenHeight)) {
+        --scale;
+    }
+    return scale;
+}
+
 }  // namespace qor

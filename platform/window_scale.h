@@ -15,4 +15,10 @@ constexpr float HighDensityDpi = 192.0f;
 // when the display reports none.
 int32_t ChooseWindowScale(int32_t requested, float displayDpi);
 
+// The largest scale up to scale (at least SmallestWindowScale) at which a window of width x
+// height fits a screen of screenWidth x screenHeight; scale itself when the screen's size is
+// unknown (0).
+int32_t FitWindowScale(int32_t scale, int32_t width, int32_t height, int32_t screenWidth,
+                       int32_t screenHeight);
+
 }  // namespace qor

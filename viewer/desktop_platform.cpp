@@ -160,6 +160,13 @@ void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const c
 bool DesktopPlatform::CreateWindow(const WindowTemplate& layout) {
     if (OpenHostWindow(host_, HeaderText, TemplateWidthPixels(layout), TemplateHeightPixels(layout),
                        StyleOf(layout), options_.scale)) {
+        if (host_.scale < host_.unfittedScale) {
+            std::fprintf(stderr,
+                         "%s: at scale %d the window would not fit the screen (%d x %d); it is "
+                         "shown at scale %d\n",
+                         ProgramName, host_.unfittedScale, host_.screenWidth, host_.screenHeight,
+                         host_.scale);
+        }
         return true;
     }
     std::fprintf(stderr, "%s: cannot open the window: %s\n", ProgramName, SDL_GetError());

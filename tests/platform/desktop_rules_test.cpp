@@ -147,5 +147,23 @@ TEST(WindowScale, AsAskedForElseTwiceOnDenseDisplays) {
     }
 }
 
+TEST(WindowScale, LoweredUntilTheWindowFitsTheScreen) {
+    struct Case {
+        int32_t scale;
+        int32_t screenWidth;
+        int32_t screenHeight;
+        int32_t fitted;
+    };
+    const Case cases[] = {
+        {4, 1600, 1000, 2}, {3, 1600, 1000, 2}, {2, 1600, 1000, 2}, {2, 1311, 1000, 1},
+        {2, 1312, 820, 2},  {2, 1312, 819, 1},  {4, 2624, 1640, 4}, {4, 0, 0, 4},
+        {1, 300, 200, 1},   {3, 2000, 1300, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitWindowScale(c.scale, 656, 410, c.screenWidth, c.screenHeight), c.fitted)
+            << c.scale << " on " << c.screenWidth << " x " << c.screenHeight;
+    }
+}
+
 }  // namespace
 }  // namespace qor

@@ -122,4 +122,16 @@ scale=1
 open_viewer "$work/empty" --scale 1
 close_viewer
 
+echo "== on a 1600 x 1000 screen, --scale 3 and 4 give the largest window that fits, scale 2"
+screen_width=1600
+screen_height=1000
+start_x_server -screen 0 ${screen_width}x${screen_height}x24
+scale=2
+for asked in 3 4; do
+    open_viewer "$work/empty" --scale $asked 2>"$work/stderr"
+    grep -q "at scale $asked the window would not fit the screen (1600 x 1000); it is shown at scale 2" \
+        "$work/stderr" || fail "no note for --scale $asked: $(cat "$work/stderr")"
+    close_viewer
+done
+
 echo "scale end to end: every check passed"
