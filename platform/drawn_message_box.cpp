@@ -92,7 +92,7 @@ bool ShowDrawnMessageBox(WindowHost* owner, const HeaderFont& font, std::string_
     // As large as its owner, or by the display's density when it has none.
     const int32_t scale = owner != nullptr && owner->window != nullptr ? owner->scale : 0;
     if (!OpenHostWindow(box, caption, layout.width, layout.height,
-                        {.alwaysOnTop = true, .centred = true}, scale)) {
+                        {.alwaysOnTop = true, .centred = true, .over = owner}, scale)) {
         return false;
     }
     if (owner != nullptr && owner->window != nullptr)

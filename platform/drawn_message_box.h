@@ -9,7 +9,8 @@
 
 namespace qor {
 
-// Shows lines (see MessageBoxLines) in a window titled caption, over owner when there is one,
+// Shows lines (see MessageBoxLines) in a window titled caption, centred over owner when there
+// is one (else on the screen),
 // until Enter, Esc, Space, a click on OK or the window's close button closes it. It is modal:
 // keys and clicks meant for other windows are dropped, a request to close one of them or to
 // quit is delivered again once the box has closed, and owner is painted again then. False,

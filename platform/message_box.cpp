@@ -31,6 +31,9 @@ void ShowMessageBox(WindowHost* owner, const HeaderFont& font, MessageBoxIcon ic
         icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     const std::string lines = MessageBoxLines(text);
     SDL_Window* window = owner != nullptr ? owner->window : nullptr;
+    // Over a window, the program's own box: it stands centred on its owner with or without a
+    // window manager, where the library's may open anywhere.
+    if (window != nullptr && ShowDrawnMessageBox(owner, font, lines, caption)) return;
     // Showing a box without a window runs it in a child process that opens its own display
     // connection.
     const bool shown = RetryOnDisplay(

@@ -15,8 +15,9 @@ enum class MessageBoxIcon { Information, Error };
 // break, so that no carriage return is drawn as a character.
 std::string MessageBoxLines(std::string_view text);
 
-// owner may be null. The library's box where it can be shown, else one drawn by the program
-// in font (see ShowDrawnMessageBox). Returns when the box has been closed, or at once when
+// owner may be null. Over an owner, the box the program draws in font, centred on it (see
+// ShowDrawnMessageBox); without one, or without a font, the library's box where it can be
+// shown, else the drawn one. Returns when the box has been closed, or at once when
 // none can be shown; the text then goes to the standard error stream.
 void ShowMessageBox(WindowHost* owner, const HeaderFont& font, MessageBoxIcon icon,
                     const char* text, const char* caption);

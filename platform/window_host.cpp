@@ -162,8 +162,20 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
     }
     host.scale =
         FitWindowScale(host.unfittedScale, width, height, host.screenWidth, host.screenHeight);
-    host.window = SDL_CreateWindow(title, position, position, width * host.scale,
-                                   height * host.scale, WindowFlags(style));
+    int x = position;
+    int y = position;
+    if (style.over != nullptr && style.over->window != nullptr) {
+        int overX = 0;
+        int overY = 0;
+        int overWidth = 0;
+        int overHeight = 0;
+        SDL_GetWindowPosition(style.over->window, &overX, &overY);
+        SDL_GetWindowSize(style.over->window, &overWidth, &overHeight);
+        x = overX + (overWidth - width * host.scale) / 2;
+        y = overY + (overHeight - height * host.scale) / 2;
+    }
+    host.window =
+        SDL_CreateWindow(title, x, y, width * host.scale, height * host.scale, WindowFlags(style));
     if (host.window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;

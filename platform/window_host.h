@@ -14,12 +14,16 @@ struct SDL_Window;
 
 namespace qor {
 
+struct WindowHost;
+
 struct WindowStyle {
     bool borderless = false;
     bool alwaysOnTop = false;
     bool skipTaskbar = false;  // a utility window without a task-bar entry
     bool centred = false;
     bool draggableEverywhere = false;
+    // When set, the window opens centred on this one instead (a box over its owner).
+    const WindowHost* over = nullptr;
 };
 
 // One of the window's timers: its event number and when it is due.

@@ -121,9 +121,14 @@ cp "$work/paused1.ppm" "$work/picture.ppm"
 echo "== a second copy ends at once with exit code 0"
 expect_second_copy_to_end "$work/show"
 
-echo "== F1 shows the about box"
+echo "== F1 shows the about box, centred on the window"
 press F1
 wait_until 10 has_window_named "Qor nFO Viewer" || fail "no about box"
+about=$(windows_named "Qor nFO Viewer" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$about")"
+[ $((X + WIDTH / 2 - wx - 328)) -le 1 ] && [ $((wx + 328 - X - WIDTH / 2)) -le 1 ] &&
+    [ $((Y + HEIGHT / 2 - wy - 205)) -le 1 ] && [ $((wy + 205 - Y - HEIGHT / 2)) -le 1 ] ||
+    fail "the about box at $X,$Y (${WIDTH}x$HEIGHT) is not centred on the window at $wx,$wy"
 press_in_box "Qor nFO Viewer" Return
 wait_until 10 bash -c "! xdotool search --onlyvisible --classname '.*' | grep -qx $box" ||
     fail "the about box did not close"
