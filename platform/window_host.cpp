@@ -198,6 +198,35 @@ void ShowHostWindow(WindowHost& host) {
     host.paintPending = true;
 }
 
+void HostWindowPosition(const WindowHost& host, int32_t& x, int32_t& y) {
+    int left = 0;
+    int top = 0;
+    if (host.window != nullptr) SDL_GetWindowPosition(host.window, &left, &top);
+    x = left;
+    y = top;
+}
+
+bool MoveHostWindowOnScreen(WindowHost& host, int32_t x, int32_t y) {
+    if (host.window == nullptr) return false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(host.window, &width, &height);
+    // The strip along the window's top by which it is dragged: most of it on one screen.
+    const SDL_Rect strip = {x, y, width, std::min(height, 30 * host.scale)};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_Rect bounds{};
+        SDL_Rect common{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+        if (SDL_IntersectRect(&strip, &bounds, &common) &&
+            int64_t{common.w} * common.h * 2 >= int64_t{strip.w} * strip.h) {
+            SDL_SetWindowPosition(host.window, x, y);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SetHostWindowTitle(WindowHost& host, const char* title) {
     if (host.window != nullptr) SDL_SetWindowTitle(host.window, title);
 }

@@ -60,6 +60,11 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
 void SetHostWindowIcon(WindowHost& host, const uint8_t* bmp, size_t size);
 void ShowHostWindow(WindowHost& host);
 void SetHostWindowTitle(WindowHost& host, const char* title);
+// The window's place on the screen, its top-left corner.
+void HostWindowPosition(const WindowHost& host, int32_t& x, int32_t& y);
+// Moves the window there when the window would then lie on one of the screens (most of its
+// header row visible on one); false, leaving it where it is, otherwise.
+bool MoveHostWindowOnScreen(WindowHost& host, int32_t x, int32_t y);
 // Destroys the window and stops SDL's video.
 void CloseHostWindow(WindowHost& host);
 

@@ -13,6 +13,7 @@
 #include "platform/font_match.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
+#include "platform/window_place.h"
 #include "player/player.h"
 #include "qorxm.h"
 #include "viewer/viewer_texts.h"
@@ -119,8 +120,22 @@ ViewerResult DesktopPlatform::RunViewer(const DrawingObjects& objects) {
     boxFont_ = &objects.headerFont;
     const ViewerResult result = RunViewerWindow(window, objects, *this);
     boxFont_ = &noFont_;
+    KeepWindowPlace();
     CloseHostWindow(host_);
     return result;
+}
+
+void DesktopPlatform::KeepWindowPlace() {
+    if (host_.window == nullptr) return;
+    int32_t x = 0;
+    int32_t y = 0;
+    HostWindowPosition(host_, x, y);
+    const std::string path = WindowPlacePath(ProgramName);
+    if ((x == openedX_ && y == openedY_) || path.empty()) return;
+    if (!WriteWindowPlace(path, {x, y})) {
+        std::fprintf(stderr, "%s: cannot keep the window's place in %s\n", ProgramName,
+                     path.c_str());
+    }
 }
 
 void DesktopPlatform::DeleteHeaderFont(HeaderFont& font) {
@@ -160,6 +175,12 @@ void DesktopPlatform::ShowMessage(MessageBoxIcon icon, const char* text, const c
 bool DesktopPlatform::CreateWindow(const WindowTemplate& layout) {
     if (OpenHostWindow(host_, HeaderText, TemplateWidthPixels(layout), TemplateHeightPixels(layout),
                        StyleOf(layout), options_.scale)) {
+        WindowPlace place;
+        const std::string kept = WindowPlacePath(ProgramName);
+        if (!kept.empty() && ReadWindowPlace(kept, place)) {
+            MoveHostWindowOnScreen(host_, place.x, place.y);
+        }
+        HostWindowPosition(host_, openedX_, openedY_);
         if (host_.scale < host_.unfittedScale) {
             std::fprintf(stderr,
                          "%s: at scale %d the window would not fit the screen (%d x %d); it is "

@@ -29,6 +29,8 @@ public:
     void CreateHeaderFont(HeaderFont& font) override;
     void CreateTextFont(BitmapFont& font) override;
     ViewerResult RunViewer(const DrawingObjects& objects) override;
+    // Keeps the window's place for the next run when the user moved it.
+    void KeepWindowPlace();
     void DeleteHeaderFont(HeaderFont& font) override;
     void DeleteTextFont(BitmapFont& font) override;
 
@@ -68,6 +70,9 @@ private:
     HandOverServer handOver_;
     FileChooser chooser_;
     WindowHost host_;
+    // Where the window opened, so that closing keeps its place only when the user moved it.
+    int32_t openedX_ = 0;
+    int32_t openedY_ = 0;
 };
 
 }  // namespace qor

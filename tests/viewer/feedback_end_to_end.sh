@@ -104,6 +104,27 @@ differ=$("$probe" differ "$work/sideways.ppm" "$work/cut.ppm" $((wx + 2)) $((wy 
 [ "$differ" = 0 ] || fail "$differ pixels of the text area differ from the cut text"
 close_viewer
 
+echo "== the window's place is kept when it was moved; a place off the screens is not used"
+launch_viewer "$work/show"
+await_viewer_window || fail "no viewer window"
+centred_x=$wx
+centred_y=$wy
+xdotool windowmove --sync "$window" 40 50
+sleep 0.3
+close_viewer
+place="$XDG_CONFIG_HOME/qor-nfo-viewer/window-position"
+[ "$(cat "$place" 2>/dev/null)" = "40 50" ] || fail "kept place: $(cat "$place" 2>/dev/null)"
+launch_viewer "$work/show"
+await_viewer_window || fail "no viewer window"
+[ "$wx,$wy" = "40,50" ] || fail "the window opened at $wx,$wy, not where it was left"
+close_viewer
+echo "5000 -3000" >"$place"
+launch_viewer "$work/show"
+await_viewer_window || fail "no viewer window"
+[ "$wx,$wy" = "$centred_x,$centred_y" ] || fail "a place off the screen was used: $wx,$wy"
+close_viewer
+rm -f "$place"
+
 echo "== from the menu, in a folder without Qor.nFO: the installed sample with a hint"
 mkdir -p "$work/prefix/bin" "$work/prefix/share/qor-nfo-viewer"
 cp "$viewer" "$work/prefix/bin/qor-nfo-viewer"

@@ -63,6 +63,8 @@ start_x_server() {
     export DISPLAY=":$(cat "$named")"
     export XDG_RUNTIME_DIR="$work/runtime$x_servers"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # A configuration folder of its own: no window place kept from another run.
+    export XDG_CONFIG_HOME="$work/config$x_servers"
 }
 
 export SDL_AUDIODRIVER=dummy
