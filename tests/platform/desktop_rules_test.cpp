@@ -20,13 +20,13 @@ TEST(KeyCodes, KeysTranslateToTheViewersCodes) {
         uint32_t code;
     };
     const Case cases[] = {
-        {SDLK_F1, 0x70},       {SDLK_KP_PLUS, 0x6B},  {SDLK_EQUALS, 0xBB},   {SDLK_PLUS, 0xBB},
-        {SDLK_KP_MINUS, 0x6D}, {SDLK_MINUS, 0xBD},    {SDLK_p, 0x50},        {SDLK_x, 0x58},
-        {SDLK_a, 0x41},        {SDLK_z, 0x5A},        {SDLK_0, 0x30},        {SDLK_9, 0x39},
-        {SDLK_m, 0x4D},        {SDLK_ESCAPE, 0x1B},   {SDLK_UP, 0x26},       {SDLK_DOWN, 0x28},
-        {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22}, {SDLK_HOME, 0x24},     {SDLK_END, 0x23},
-        {SDLK_LEFT, 0},        {SDLK_F2, 0},          {SDLK_KP_MULTIPLY, 0}, {SDLK_RETURN, 0},
-        {SDLK_KP_ENTER, 0},    {SDLK_SPACE, 0},       {SDLK_UNKNOWN, 0},
+        {SDLK_F1, 0x70},       {SDLK_KP_PLUS, 0x6B},  {SDLK_EQUALS, 0xBB}, {SDLK_PLUS, 0xBB},
+        {SDLK_KP_MINUS, 0x6D}, {SDLK_MINUS, 0xBD},    {SDLK_p, 0x50},      {SDLK_x, 0x58},
+        {SDLK_a, 0x41},        {SDLK_z, 0x5A},        {SDLK_0, 0x30},      {SDLK_9, 0x39},
+        {SDLK_m, 0x4D},        {SDLK_ESCAPE, 0x1B},   {SDLK_UP, 0x26},     {SDLK_DOWN, 0x28},
+        {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22}, {SDLK_HOME, 0x24},   {SDLK_END, 0x23},
+        {SDLK_LEFT, 0x25},     {SDLK_RIGHT, 0x27},    {SDLK_F2, 0},        {SDLK_KP_MULTIPLY, 0},
+        {SDLK_RETURN, 0},      {SDLK_KP_ENTER, 0},    {SDLK_SPACE, 0},     {SDLK_UNKNOWN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromKeycode(c.key), c.code) << c.key;
 }
