@@ -245,13 +245,18 @@ QOR_AVX512 inline GroupValues ScaledBack(const GroupValues& values) {
 // A ramp whose every addition is exact: the gain of frame k is exactly first + k * step
 // (k * step is exact too: k < 2^8 and a step has 24 significant bits), and so is every sum
 // on the way to it. The lanes' gains of a group's 16 frames are worked out once; each
-// following group adds 16 steps to them, which lands on the same exact values.
+// following group adds 16 steps to them, which lands on the same exact values. The lanes
+// hold the gains times 2^-31, also exact (a power of two, far from the smallest doubles), so
+// that the values need no scaling back, as with steady gains.
 struct ExactRampGains {
     double leftFirst;
     double rightFirst;
     double leftStep;
     double rightStep;
-    __m512d quarters[4];
+    __m512d first;
+    __m512d second;
+    __m512d third;
+    __m512d fourth;
     __m512d groupStep;
 
     QOR_AVX512 ExactRampGains(double left, double right, double leftSteps, double rightSteps)
@@ -259,23 +264,35 @@ struct ExactRampGains {
           rightFirst(right),
           leftStep(leftSteps),
           rightStep(rightSteps),
-          groupStep(_mm512_mul_pd(_mm512_set1_pd(GroupFrames), Pairs(leftSteps, rightSteps))) {
-        const __m512d firsts = Pairs(left, right);
-        const __m512d steps = Pairs(leftSteps, rightSteps);
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const double k = 4.0 * quarter;
-            const __m512d frames = _mm512_setr_pd(k, k, k + 1, k + 1, k + 2, k + 2, k + 3, k + 3);
-            quarters[quarter] = _mm512_add_pd(firsts, _mm512_mul_pd(frames, steps));
-        }
-    }
+          first(Lanes(left, right, leftSteps, rightSteps, 0)),
+          second(Lanes(left, right, leftSteps, rightSteps, 4)),
+          third(Lanes(left, right, leftSteps, rightSteps, 8)),
+          fourth(Lanes(left, right, leftSteps, rightSteps, 12)),
+          groupStep(
+              _mm512_mul_pd(_mm512_set1_pd(GroupFrames * 0x1p-31), Pairs(leftSteps, rightSteps))) {}
 
     QOR_AVX512 static __m512d Pairs(double left, double right) {
         return _mm512_setr_pd(left, right, left, right, left, right, left, right);
     }
-    QOR_AVX512 __m512d Quarter(int quarter) const { return quarters[quarter]; }
-    QOR_AVX512 static GroupValues Values(const GroupValues& values) { return ScaledBack(values); }
+    // The scaled gains of frames k..k + 3, each beside its right one.
+    QOR_AVX512 static __m512d Lanes(double left, double right, double leftSteps, double rightSteps,
+                                    double k) {
+        const __m512d frames =
+            _mm512_add_pd(_mm512_set1_pd(k), _mm512_setr_pd(0, 0, 1, 1, 2, 2, 3, 3));
+        const __m512d scale = _mm512_set1_pd(0x1p-31);
+        return _mm512_add_pd(
+            _mm512_mul_pd(Pairs(left, right), scale),
+            _mm512_mul_pd(frames, _mm512_mul_pd(Pairs(leftSteps, rightSteps), scale)));
+    }
+    QOR_AVX512 __m512d Quarter(int quarter) const {
+        return quarter == 0 ? first : quarter == 1 ? second : quarter == 2 ? third : fourth;
+    }
+    QOR_AVX512 static GroupValues Values(const GroupValues& values) { return values; }
     QOR_AVX512 void Next() {
-        for (__m512d& quarter : quarters) quarter = _mm512_add_pd(quarter, groupStep);
+        first = _mm512_add_pd(first, groupStep);
+        second = _mm512_add_pd(second, groupStep);
+        third = _mm512_add_pd(third, groupStep);
+        fourth = _mm512_add_pd(fourth, groupStep);
     }
     double Left(uint32_t k) const { return leftFirst + static_cast<double>(k) * leftStep; }
     double Right(uint32_t k) const { return rightFirst + static_cast<double>(k) * rightStep; }
