@@ -26,10 +26,13 @@ TEST(ThemeSong, StaysWellUnderTwoHundredKilobytes) {
 // reach the limits of 16 bits, where the output would clip. The song must be loud enough
 // for that to say something, and it must last a minute and a half before it repeats.
 TEST(ThemeSong, OnePassAndTheLoopBackNeverSaturate) {
-    ModulePtr module = LoadFixture(CommittedFile(SongPath));
-    ASSERT_TRUE(module);
+    const std::vector<uint8_t> bytes = CommittedFile(SongPath);
+    qorxm_player* player = nullptr;
+    ASSERT_EQ(qorxm_load_memory(bytes.data(), bytes.size(), 0, &player, nullptr), QORXM_OK);
     LevelReport report;
-    ASSERT_TRUE(MeasureLevels(*module, 10, 600, report));
+    const bool measured = MeasureLevels(player, 10, 600, report);
+    qorxm_free(player);
+    ASSERT_TRUE(measured);
     ASSERT_TRUE(report.passEnded);
     EXPECT_EQ(report.saturated, 0u);
     EXPECT_GT(report.peak, 16000);

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
-
 namespace qor {
 
 namespace {
 
+// One block of the player's ring: 884 stereo frames.
+constexpr int BlockSamples = 884 * 2;
+
 void Measure(const int16_t* samples, LevelReport& report, double& squares) {
-    for (int i = 0; i < BlockFloats; ++i) {
+    for (int i = 0; i < BlockSamples; ++i) {
         int32_t v = samples[i];
         if (v == 32767 || v == -32768) ++report.saturated;
         if (std::abs(v) > report.peak) report.peak = std::abs(v);
@@ -21,42 +21,41 @@ void Measure(const int16_t* samples, LevelReport& report, double& squares) {
 
 }  // namespace
 
-bool MeasureLevels(Module& module, double tailSeconds, double limitSeconds, LevelReport& report) {
-    Player player;
-    if (!AllocateRing(player) || !AllocateMixArea(player)) {
-        FreeOutputBuffers(player);
+bool MeasureLevels(qorxm_player* player, double tailSeconds, double limitSeconds,
+                   LevelReport& report) {
+    qorxm_facts facts{};
+    qorxm_position at{};
+    if (qorxm_get_facts(player, &facts) != QORXM_OK || qorxm_seek_frame(player, 0) != QORXM_OK ||
+        qorxm_get_position(player, &at) != QORXM_OK)
         return false;
-    }
-    player.renderModule = &module;
-    ResetPlaybackState(module, player.sequencer);
     report = {};
     const uint64_t limit = static_cast<uint64_t>(limitSeconds * 44100);
     const uint64_t tail = static_cast<uint64_t>(tailSeconds * 44100);
-    bool reachedRestart = module.restartPosition == 0;
-    int32_t order = module.orderPosition, row = module.row;
+    bool reachedRestart = facts.restart_order == 0;
+    int order = at.order, row = at.row;
     double squares = 0;
+    int16_t samples[BlockSamples];
     while (report.frames < limit &&
            (!report.passEnded || report.frames < report.passFrames + tail)) {
-        const int32_t block = player.writeBlock;
-        RenderBlock(player);
-        Measure(player.ring + static_cast<size_t>(block) * BlockFloats, report, squares);
-        report.frames += BlockFrames;
+        if (qorxm_render(player, samples, BlockSamples / 2) != BlockSamples / 2) break;
+        Measure(samples, report, squares);
+        report.frames += BlockSamples / 2;
         // The position is seen once a block: finer than a row at the song's speeds.
-        bool moved = module.orderPosition != order || module.row < row;
-        if (!reachedRestart && module.orderPosition == module.restartPosition) {
+        qorxm_get_position(player, &at);
+        const bool moved = at.order != order || at.row < row;
+        if (!reachedRestart && at.order == facts.restart_order) {
             reachedRestart = true;
             report.restartFrames = report.frames;
         }
-        if (!report.passEnded && moved && order == module.songLength - 1 &&
-            module.orderPosition == module.restartPosition) {
+        if (!report.passEnded && moved && order == facts.orders - 1 &&
+            at.order == facts.restart_order) {
             report.passEnded = true;
             report.passFrames = report.frames;
         }
-        order = module.orderPosition;
-        row = module.row;
+        order = at.order;
+        row = at.row;
     }
     report.rms = std::sqrt(squares / (static_cast<double>(report.frames) * 2));
-    FreeOutputBuffers(player);
     return true;
 }
 

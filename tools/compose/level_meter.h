@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "player/module/module.h"
+#include "qorxm.h"
 
 namespace qor {
 
@@ -18,8 +18,9 @@ struct LevelReport {
     double rms = 0;              // over all samples, on the 16-bit scale
 };
 
-// tailSeconds after the pass; a song that has not come back after limitSeconds is cut there
-// (passEnded stays false). False when the player's buffers cannot be allocated.
-bool MeasureLevels(Module& module, double tailSeconds, double limitSeconds, LevelReport& report);
+// From the song's start, and tailSeconds after the pass; a song that has not come back after
+// limitSeconds is cut there (passEnded stays false). False when the handle gives no facts.
+bool MeasureLevels(qorxm_player* player, double tailSeconds, double limitSeconds,
+                   LevelReport& report);
 
 }  // namespace qor

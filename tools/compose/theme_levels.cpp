@@ -2,9 +2,7 @@
 // reports its level; fails when any output sample is saturated.
 #include <cmath>
 #include <cstdio>
-#include <string>
 
-#include "tools/common/load_module.h"
 #include "tools/compose/level_meter.h"
 
 int main(int argc, char** argv) {
@@ -12,16 +10,16 @@ int main(int argc, char** argv) {
         std::fputs("usage: qor-theme-levels FILE.xm\n", stderr);
         return 2;
     }
-    qor::ModuleOrigin origin;
-    origin.path = argv[1];
-    std::string error;
-    qor::ModulePtr module = qor::LoadModuleFrom(origin, error);
-    if (!module) {
-        std::fprintf(stderr, "qor-theme-levels: %s: %s\n", argv[1], error.c_str());
+    qorxm_player* player = nullptr;
+    qorxm_error error{};
+    if (qorxm_load_file(argv[1], 0, &player, &error) != QORXM_OK) {
+        std::fprintf(stderr, "qor-theme-levels: %s\n", error.message);
         return 1;
     }
     qor::LevelReport report;
-    if (!qor::MeasureLevels(*module, 10, 600, report)) {
+    const bool measured = qor::MeasureLevels(player, 10, 600, report);
+    qorxm_free(player);
+    if (!measured) {
         std::fputs("qor-theme-levels: out of memory\n", stderr);
         return 1;
     }
