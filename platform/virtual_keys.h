@@ -26,6 +26,7 @@ constexpr uint32_t VirtualKeyE = 0x45;
 constexpr uint32_t VirtualKeyM = 0x4D;
 constexpr uint32_t VirtualKeyO = 0x4F;
 constexpr uint32_t VirtualKeyP = 0x50;
+constexpr uint32_t VirtualKeyS = 0x53;
 constexpr uint32_t VirtualKeyX = 0x58;
 
 }  // namespace qor

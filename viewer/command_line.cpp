@@ -14,7 +14,8 @@ enum OptionId {
     MusicOption,
     ScaleOption,
     FromMenuOption,
-    EncodingOption
+    EncodingOption,
+    ExportOption
 };
 
 // The names --encoding takes; utf-16 reads the byte order from the byte-order mark.
@@ -112,6 +113,10 @@ bool Take(CommandLine& result, const OptionEvent& event) {
         return true;
     }
     if (event.id == EncodingOption) return ParseEncoding(result, event.value);
+    if (event.id == ExportOption) {
+        result.options.exportPath = event.value;
+        return true;
+    }
     return ParseScale(result, event.value);
 }
 
@@ -126,7 +131,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                          {"music", 0, true, MusicOption},
                          {"scale", 0, true, ScaleOption},
                          {"from-menu", 0, false, FromMenuOption},
-                         {"encoding", 0, true, EncodingOption}});
+                         {"encoding", 0, true, EncodingOption},
+                         {"export", 0, true, ExportOption}});
     for (;;) {
         const OptionEvent event = reader.Next();
         if (event.fault != OptionFault::None) {
@@ -148,6 +154,7 @@ std::string UsageText() {
            "  --scale N        draw everything N times larger, N from 1 to 4\n"
            "  --encoding NAME  read the text as auto (the default: from the text itself),\n"
            "                   cp437, utf-8, latin-1 or utf-16 (E cycles them)\n"
+           "  --export FILE.png  save the whole text as one picture and exit, no window\n"
            "  --from-menu      without FILE, show the installed sample NFO (the desktop\n"
            "                   menu's entry starts the viewer so)\n"
            "  -h, --help       show this help and exit\n"

@@ -25,6 +25,7 @@ struct ViewerOptions {
     bool fromMenu = false;
     // --encoding NAME: the text is read in this encoding (UTF-16 in the byte order of its
     // byte-order mark); unless set, the encoding is read from the text (ReadTextEncoding).
+    std::string exportPath;  // --export FILE.png: the text saved as a picture, no window
     bool encodingChosen = false;
     TextEncoding encoding = TextEncoding::Cp437;
 };

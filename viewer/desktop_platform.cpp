@@ -11,6 +11,7 @@
 
 #include "platform/child_processes.h"
 #include "platform/font_match.h"
+#include "platform/png_picture.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
 #include "platform/window_place.h"
@@ -285,6 +286,11 @@ std::string DesktopPlatform::InstalledSample() {
         if (std::filesystem::is_regular_file(sample, error)) return sample.string();
     }
     return {};
+}
+
+bool DesktopPlatform::WritePicture(const std::string& path, const Canvas& picture,
+                                   std::string& reason) {
+    return WritePngPicture(path, picture, reason);
 }
 
 bool DesktopPlatform::SetClipboardText(const std::string& text) {

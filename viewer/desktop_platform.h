@@ -59,6 +59,7 @@ public:
     std::string InstalledSample() override;
     bool StartFileChooser() override;
     bool SetClipboardText(const std::string& text) override;
+    bool WritePicture(const std::string& path, const Canvas& picture, std::string& reason) override;
 
 private:
     ViewerOptions options_;

@@ -5,6 +5,7 @@
 #include "platform/video_driver.h"
 #include "viewer/command_line.h"
 #include "viewer/desktop_platform.h"
+#include "viewer/export_picture.h"
 
 int main(int argc, char** argv) {
     const qor::CommandLine line = qor::ParseCommandLine(argc, argv);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         case qor::CommandKind::Run:
             break;
     }
+    if (!line.options.exportPath.empty()) return qor::ExportTextPicture(line.options);
     qor::PreferX11OnWayland();
     qor::DesktopPlatform platform(line.options);
     return qor::RunProgram(platform);

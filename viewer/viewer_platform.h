@@ -57,6 +57,9 @@ public:
     virtual void RaiseWindow() = 0;
     // The sample NFO installed with the program; empty when there is none.
     virtual std::string InstalledSample() = 0;
+    // Writes the picture as a PNG file at path; false, with the reason, when it cannot.
+    virtual bool WritePicture(const std::string& path, const Canvas& picture,
+                              std::string& reason) = 0;
     // Puts UTF-8 text on the desktop's clipboard; false when that fails.
     virtual bool SetClipboardText(const std::string& text) = 0;
     // Starts the desktop's file chooser; the file chosen arrives as a handed file does

@@ -21,7 +21,7 @@ public:
         HandleViewerKey(window_, platform_, virtualKey);
     }
     void OnControlKey(uint32_t virtualKey) override {
-        HandleViewerControlKey(window_, platform_, virtualKey);
+        HandleViewerControlKey(window_, objects_, platform_, virtualKey);
     }
     void OnWheel(int32_t notches) override { HandleViewerWheel(window_, platform_, notches); }
     void OnSidewaysWheel(int32_t notches) override {

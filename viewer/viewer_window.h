@@ -115,8 +115,10 @@ void MoveViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t pixe
 void PlaceViewerText(ViewerWindow& window, ViewerPlatform& platform, int32_t top);
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
 // A key with Ctrl held: O opens a file through the desktop's file chooser (a box says how
-// else to open one where there is none), C copies the whole text to the clipboard as UTF-8.
-void HandleViewerControlKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// else to open one where there is none), C copies the whole text to the clipboard as UTF-8,
+// S saves the whole text as a PNG picture beside the text file.
+void HandleViewerControlKey(ViewerWindow& window, const DrawingObjects& objects,
+                            ViewerPlatform& platform, uint32_t virtualKey);
 // P: pauses the scroll, or resumes it at the period in force before the pause.
 void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform);
 // One notch of the wheel moves the text WheelLines lines; notches > 0 (turned away from

@@ -2,6 +2,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/virtual_keys.h"
+#include "viewer/text_picture.h"
 #include "viewer/viewer_texts.h"
 #include "viewer/viewer_window.h"
 
@@ -71,6 +72,22 @@ void CopyViewerText(ViewerWindow& window, ViewerPlatform& platform) {
             : std::string("The text could not be put on the clipboard"));
 }
 
+// Beside the text file, under its name with .png added.
+void SaveViewerPicture(ViewerWindow& window, const DrawingObjects& objects,
+                       ViewerPlatform& platform) {
+    const std::string path = window.textName + ".png";
+    Canvas picture;
+    std::string reason;
+    if (DrawTextPicture(window.text, window.lines, window.textColumns, objects.textFont, picture,
+                        reason) &&
+        platform.WritePicture(path, picture, reason)) {
+        ShowViewerNotice(window, platform, "The text is saved as the picture " + path);
+    } else {
+        platform.WriteError(path + ": " + reason);
+        ShowViewerNotice(window, platform, FileNameOf(path) + " is not saved: " + reason);
+    }
+}
+
 }  // namespace
 
 // Pausing sets the period to -1, taken by the timer as the longest possible period.
@@ -86,11 +103,14 @@ void ToggleViewerPause(ViewerWindow& window, ViewerPlatform& platform) {
     MarkViewerHeaderStale(window, platform);
 }
 
-void HandleViewerControlKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
+void HandleViewerControlKey(ViewerWindow& window, const DrawingObjects& objects,
+                            ViewerPlatform& platform, uint32_t virtualKey) {
     if (virtualKey == VirtualKeyO && !platform.StartFileChooser()) {
         platform.ShowMessage(MessageBoxIcon::Information, NoFileChooserText, AboutCaption);
     } else if (virtualKey == VirtualKeyC) {
         CopyViewerText(window, platform);
+    } else if (virtualKey == VirtualKeyS) {
+        SaveViewerPicture(window, objects, platform);
     }
 }
 

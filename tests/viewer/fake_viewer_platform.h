@@ -39,6 +39,8 @@ public:
     std::string sample;    // the installed sample; empty for none
     bool chooser = false;  // a file chooser can be started
     std::string clipboard;
+    std::map<std::string, Canvas> pictures;  // written by WritePicture
+    bool picturesWritable = true;
 
     std::vector<std::string> calls;
     std::vector<std::string> errors;  // the lines for the standard error stream
@@ -136,6 +138,13 @@ public:
     }
     void RaiseWindow() override { calls.push_back("RaiseWindow"); }
     std::string InstalledSample() override { return sample; }
+    bool WritePicture(const std::string& path, const Canvas& picture,
+                      std::string& reason) override {
+        calls.push_back("WritePicture " + path);
+        pictures[path] = picture;
+        if (!picturesWritable) reason = "Read-only file system";
+        return picturesWritable;
+    }
     bool SetClipboardText(const std::string& text) override {
         clipboard = text;
         return true;

@@ -4,7 +4,7 @@
 # text on the clipboard as UTF-8, a wide text moved sideways, a --music file that
 # does not load named in the header for a few seconds, and a start from the desktop's menu,
 # which shows the installed sample with a hint in the header.
-# Usage: feedback_end_to_end.sh VIEWER PROBE X11_PROBE SAMPLE_NFO
+# Usage: feedback_end_to_end.sh VIEWER PROBE X11_PROBE SAMPLE_NFO SHORT_NFO
 # Exits 77 (skipped) when the X server or the tools are not installed.
 set -uo pipefail
 
@@ -12,6 +12,7 @@ viewer=$1
 probe=$2
 x11_probe=$3
 sample=$4
+short=$5
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -103,6 +104,30 @@ differ=$("$probe" differ "$work/sideways.ppm" "$work/cut.ppm" $((wx + 2)) $((wy 
     $((wx + 654)) $((wy + 408)))
 [ "$differ" = 0 ] || fail "$differ pixels of the text area differ from the cut text"
 close_viewer
+
+echo "== --export writes the text as a picture, without a window: the window's own pixels"
+mkdir "$work/short"
+cp "$short" "$work/short/Qor.nFO"
+(cd "$work/short" && "$viewer" --export "$work/short.png") || fail "--export failed"
+has_viewer_window && fail "--export opened a window"
+# Its three lines of 28 cells.
+[ "$(identify -format '%w %h' "$work/short.png")" = "$((8 * 28)) $((9 * 3))" ] ||
+    fail "the picture is $(identify -format '%w x %h' "$work/short.png")"
+launch_viewer "$work/short"
+await_viewer_window || fail "no viewer window for the short text"
+press p Home
+sleep 0.3
+shot short-window
+close_viewer
+# The picture laid over the screenshot where the window shows the text: nothing changes.
+convert "$work/short-window.ppm" "$work/short.png" -geometry "+$wx+$((wy + 31))" -composite \
+    "ppm:$work/short-laid.ppm"
+differ=$("$probe" differ "$work/short-window.ppm" "$work/short-laid.ppm" $((wx + 2)) $((wy + 31)) \
+    $((wx + 224)) $((wy + 31 + 27)))
+[ "$differ" = 0 ] || fail "$differ pixels of the picture differ from the window's"
+(cd "$work/short" && "$viewer" --export "/nonexistent/folder/x.png" 2>"$work/stderr")
+[ $? = 1 ] && grep -q "^qor-nfo-viewer: /nonexistent/folder/x.png: " "$work/stderr" ||
+    fail "an export that cannot be written: $(cat "$work/stderr")"
 
 echo "== the window's place is kept when it was moved; a place off the screens is not used"
 launch_viewer "$work/show"

@@ -2,9 +2,11 @@
 // every paint exactly the whole text clipped to the text area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/font_match.h"
+#include "platform/virtual_keys.h"
 #include "tests/platform/synthetic_font.h"
 #include "tests/viewer/fake_viewer_platform.h"
 #include "tests/viewer/text_fixtures.h"
@@ -212,6 +214,31 @@ TEST_F(WindowDrawingTest, Utf8TextShowsAsTheSameTextInCp437) {
         ASSERT_TRUE(shown[0] == shown[1]) << "UTF-8 differs";
         ASSERT_TRUE(shown[0] == shown[2]) << "UTF-8 with a byte-order mark differs";
     }
+}
+
+// Ctrl+S saves the whole text as a picture that is the window's own text area, pixel for
+// pixel, with the text at the area's top.
+TEST_F(WindowDrawingTest, TheSavedPictureIsTheWindowsTextArea) {
+    Create(VariedLines(12));
+    PlaceViewerText(window, platform, TextArea.top);
+    PaintViewerWindow(window, objects, platform);
+    HandleViewerControlKey(window, objects, platform, VirtualKeyS);
+    ASSERT_EQ(platform.pictures.count("Qor.nFO.png"), 1u);
+    const Canvas& picture = platform.pictures["Qor.nFO.png"];
+    EXPECT_EQ(picture.width, window.textColumns * CellWidth);
+    EXPECT_EQ(picture.height, 12 * CellHeight);
+    // As far as the area reaches.
+    ASSERT_LT(picture.height, TextArea.bottom - TextArea.top);
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = TextArea.left; x < std::min(picture.width, TextArea.right); ++x) {
+            ASSERT_EQ(PixelAt(picture, x, y), PixelAt(window.canvas, x, TextArea.top + y))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(window.notice, "The text is saved as the picture Qor.nFO.png");
+    platform.picturesWritable = false;
+    HandleViewerControlKey(window, objects, platform, VirtualKeyS);
+    EXPECT_EQ(window.notice, "Qor.nFO.png is not saved: Read-only file system");
 }
 
 TEST_F(WindowDrawingTest, TextEntersAtTheBottomInBlue) {

@@ -285,17 +285,17 @@ TEST_F(ViewerOpeningTest, FromTheMenuWithoutAFileTheInstalledSampleShowsWithAHin
 TEST_F(ViewerOpeningTest, CtrlOOpensTheFileChooserOrSaysHowElseToOpenAFile) {
     Create(VariedLines(5));
     platform.chooser = true;
-    HandleViewerControlKey(window, platform, VirtualKeyO);
+    HandleViewerControlKey(window, objects, platform, VirtualKeyO);
     EXPECT_EQ(platform.calls, Calls{"StartFileChooser"});
     platform.calls.clear();
     platform.chooser = false;
-    HandleViewerControlKey(window, platform, VirtualKeyO);
+    HandleViewerControlKey(window, objects, platform, VirtualKeyO);
     ASSERT_EQ(platform.calls.size(), 2u);
     EXPECT_NE(platform.calls[1].find("No file chooser is installed"), std::string::npos);
     // O alone, and other keys with Ctrl, do nothing of the kind.
     platform.calls.clear();
     HandleViewerKey(window, platform, VirtualKeyO);
-    HandleViewerControlKey(window, platform, VirtualKeyX);
+    HandleViewerControlKey(window, objects, platform, VirtualKeyX);
     EXPECT_TRUE(platform.calls.empty());
 }
 
@@ -337,7 +337,7 @@ TEST_F(ViewerOpeningTest, TheEncodingIsTheTextsOwnOrTheOptionsAndECyclesIt) {
 
 TEST_F(ViewerOpeningTest, CtrlCCopiesTheWholeTextAsUtf8) {
     Create(Bytes("\xC9\xCD\xBB\r\n\xBA\x82\xBA\r\n"));
-    HandleViewerControlKey(window, platform, VirtualKeyC);
+    HandleViewerControlKey(window, objects, platform, VirtualKeyC);
     EXPECT_EQ(platform.clipboard, "╔═╗\r\n║é║\r\n");
     EXPECT_EQ(window.notice, "The text is on the clipboard (2 lines)");
 }
