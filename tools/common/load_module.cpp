@@ -9,10 +9,6 @@
 
 namespace qor {
 
-std::string ModuleOrigin::Name() const {
-    return resource ? "resource " + std::to_string(resourceIdentifier) : path;
-}
-
 namespace {
 
 ModulePtr LoadFrom(const ModuleOrigin& origin, std::string& error, LoadReport* report) {

@@ -16,7 +16,9 @@ struct ModuleOrigin {
     uint32_t resourceIdentifier = 0;
 
     // "FILE" or "resource N", for messages.
-    std::string Name() const;
+    std::string Name() const {
+        return resource ? "resource " + std::to_string(resourceIdentifier) : path;
+    }
 };
 
 // Loads the module; on failure returns null and sets error to a short reason. report, when

@@ -75,7 +75,7 @@ const char* const FullHelp =
     "limit, a closed pipe on standard output), 2 wrong arguments, 128 + the signal's number\n"
     "when stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
-const char* const VersionText = "xmrender 0.4\n";
+const char* const XmrenderVersion = "xmrender 0.4\n";
 
 namespace {
 

@@ -62,6 +62,6 @@ const char* ExtensionOf(AudioFormat format);
 
 extern const char* const ShortUsage;
 extern const char* const FullHelp;
-extern const char* const VersionText;
+extern const char* const XmrenderVersion;
 
 }  // namespace qor

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         case qor::Mode::Help:
             return qor::WriteStandardOutput("xmrender", qor::FullHelp);
         case qor::Mode::Version:
-            return qor::WriteStandardOutput("xmrender", qor::VersionText);
+            return qor::WriteStandardOutput("xmrender", qor::XmrenderVersion);
         case qor::Mode::Info:
             return qor::PrintInfo(options.origins.front(), options.json);
         case qor::Mode::Trace:
