@@ -53,9 +53,10 @@ void SdlAudioDevice::Play(const uint8_t* buffer, uint32_t byteCount) {
     bufferBytes_ = byteCount;
     readPosition_ = 0;
     bytesPlayed_.store(0);
+    level_ = paused_.load() ? 0 : PauseFadeFrames;
     SDL_UnlockAudioDevice(device_);
     playing_ = true;
-    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 uint32_t SdlAudioDevice::BytesPlayed() {
@@ -81,22 +82,26 @@ void SdlAudioDevice::SetMuted(bool muted) {
 }
 
 void SdlAudioDevice::SetPaused(bool paused) {
-    paused_ = paused;
-    if (device_ != 0 && playing_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    paused_.store(paused);
 }
 
 void SDLCALL SdlAudioDevice::Feed(void* self, Uint8* stream, int length) {
     static_cast<SdlAudioDevice*>(self)->CopyOut(stream, static_cast<uint32_t>(length));
 }
 
+// While the level is full the buffer's bytes are copied as they are; a pause lowers it one
+// step a frame to silence, after which nothing is read and the count stands still, and a
+// resume raises it again from the frame where the pause stopped.
 void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
     if (buffer_ == nullptr || bufferBytes_ == 0) {
         std::memset(stream, 0, length);
         return;
     }
     const bool muted = muted_.load();
+    const uint32_t target = paused_.load() ? 0 : PauseFadeFrames;
     uint32_t done = 0;
-    while (done < length) {
+    uint32_t read = 0;
+    while (done < length && (level_ == PauseFadeFrames && target == PauseFadeFrames)) {
         const uint32_t chunk = std::min(length - done, bufferBytes_ - readPosition_);
         if (muted) {
             std::memset(stream + done, 0, chunk);
@@ -104,9 +109,29 @@ void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
             std::memcpy(stream + done, buffer_ + readPosition_, chunk);
         }
         done += chunk;
+        read += chunk;
         readPosition_ = (readPosition_ + chunk) % bufferBytes_;
     }
-    bytesPlayed_.fetch_add(length, std::memory_order_acq_rel);
+    for (; done + FrameBytes <= length; done += FrameBytes) {
+        if (level_ != target) level_ += level_ < target ? 1 : -1;
+        if (level_ == 0) {
+            std::memset(stream + done, 0, length - done);
+            done = length;
+            break;
+        }
+        int16_t frame[2];
+        std::memcpy(frame, buffer_ + readPosition_, FrameBytes);
+        for (int16_t& sample : frame) {
+            sample = muted ? 0
+                           : static_cast<int16_t>(sample * static_cast<int32_t>(level_) /
+                                                  static_cast<int32_t>(PauseFadeFrames));
+        }
+        std::memcpy(stream + done, frame, FrameBytes);
+        read += FrameBytes;
+        readPosition_ = (readPosition_ + FrameBytes) % bufferBytes_;
+    }
+    std::memset(stream + done, 0, length - done);
+    bytesPlayed_.fetch_add(read, std::memory_order_acq_rel);
 }
 
 }  // namespace qor

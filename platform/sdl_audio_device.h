@@ -1,5 +1,7 @@
 // The player's audio device on SDL2 audio: 44,100 Hz, signed 16-bit little-endian stereo,
-// one looping buffer read by SDL's audio callback.
+// one looping buffer read by SDL's audio callback. A pause and a resume fade the level over
+// PauseFadeFrames frames instead of cutting the sound; the frames themselves are not changed
+// and none is left out or played twice.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -14,6 +16,10 @@ namespace qor {
 
 class SdlAudioDevice final : public AudioDevice {
 public:
+    // 20 ms at 44,100 Hz: frame k of a fade is scaled by level / PauseFadeFrames (rounded
+    // towards zero), the level stepping by one each frame.
+    static constexpr uint32_t PauseFadeFrames = 882;
+
     // Fails when SDL has no audio output or cannot open exactly the player's format.
     bool Open() override;
     void Play(const uint8_t* buffer, uint32_t byteCount) override;
@@ -33,14 +39,17 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     std::string failure_;
+    static constexpr uint32_t FrameBytes = 4;
+
     bool playing_ = false;  // between Play and Stop
-    bool paused_ = false;
+    std::atomic<bool> paused_{false};
     // Read by the callback and set with the device locked.
     const uint8_t* buffer_ = nullptr;
     uint32_t bufferBytes_ = 0;
     uint32_t readPosition_ = 0;
     std::atomic<uint32_t> bytesPlayed_{0};
     std::atomic<bool> muted_{false};
+    uint32_t level_ = PauseFadeFrames;  // the callback's: 0 silent, PauseFadeFrames full
 };
 
 }  // namespace qor

@@ -194,18 +194,24 @@ TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
     EXPECT_LT(match.mutedEnd, 3 * BytesPerSecond);
 }
 
-// Frames of 16-bit stereo as 32-bit words: a frame is silent when its word is 0.
-std::vector<uint32_t> SoundingFrames(const uint8_t* bytes, size_t byteCount) {
-    std::vector<uint32_t> sounding;
-    for (size_t i = 0; i + 4 <= byteCount; i += 4) {
-        uint32_t frame;
-        std::memcpy(&frame, bytes + i, 4);
-        if (frame != 0) sounding.push_back(frame);
-    }
-    return sounding;
+// The frame scaled as the device's pause fade scales it at `level`.
+uint32_t Faded(uint32_t frame, uint32_t level) {
+    int16_t samples[2];
+    std::memcpy(samples, &frame, 4);
+    for (int16_t& sample : samples)
+        sample = static_cast<int16_t>(sample * static_cast<int32_t>(level) /
+                                      static_cast<int32_t>(SdlAudioDevice::PauseFadeFrames));
+    std::memcpy(&frame, samples, 4);
+    return frame;
 }
 
-TEST(SdlPlayback, PausedMusicStandsStillAndResumesWithNoFrameMissingOrDoubled) {
+std::vector<uint32_t> FramesOf(const uint8_t* bytes, size_t byteCount) {
+    std::vector<uint32_t> frames(byteCount / 4);
+    std::memcpy(frames.data(), bytes, frames.size() * 4);
+    return frames;
+}
+
+TEST(SdlPlayback, APauseFadesOutAndTheResumeFadesInWithNoFrameMissingOrDoubled) {
     DiskPlayback playback("sdl_playback_paused.raw");
     HeardStatus& status = playback.status;
     ASSERT_NE(playback.Start(), 0u);
@@ -224,15 +230,45 @@ TEST(SdlPlayback, PausedMusicStandsStillAndResumesWithNoFrameMissingOrDoubled) {
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
     SetMusicPaused(false);
 
-    // The device wrote silence while paused. Without its silent frames the capture is the
-    // render's sound, frame for frame, as far as the device counted.
-    const std::vector<uint8_t> captured = ReadBytes(playback.capture.path);
-    const std::vector<uint32_t> heard = SoundingFrames(captured.data(), captured.size());
-    const std::vector<uint32_t> rendered =
-        SoundingFrames(playback.expected.data(), status.bytesPlayed);
-    ASSERT_GE(heard.size(), rendered.size());
-    EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), heard.begin()));
-    EXPECT_GE(captured.size(), status.bytesPlayed + BytesPerSecond / 2) << "no pause captured";
+    // The capture: silence while the device starts, the render up to the pause, the last
+    // frames before it fading out (levels 881 down to 1), silence, then the render from the
+    // next frame on, fading in (levels 1 up to 881) and then whole.
+    constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
+    const std::vector<uint8_t> bytes = ReadBytes(playback.capture.path);
+    const std::vector<uint32_t> captured = FramesOf(bytes.data(), bytes.size());
+    const std::vector<uint32_t> render =
+        FramesOf(playback.expected.data(), playback.expected.size());
+    size_t lead = 0;
+    while (lead < captured.size() && captured[lead] == 0) ++lead;
+    size_t firstSound = 0;
+    while (render[firstSound] == 0) ++firstSound;
+    ASSERT_GE(lead, firstSound);
+    lead -= firstSound;
+    size_t whole = 0;
+    while (lead + whole < captured.size() && captured[lead + whole] == render[whole]) ++whole;
+    ASSERT_GT(whole, 44100u);
+    const size_t fadeStart = whole;  // the first frame the pause scaled
+    for (uint32_t j = 0; j + 1 < Fade; ++j)
+        ASSERT_EQ(captured[lead + fadeStart + j], Faded(render[fadeStart + j], Fade - 1 - j)) << j;
+    const size_t resumed = fadeStart + Fade - 1;  // the render's first frame after the pause
+    // Where the fade in starts: the first place after the pause from which the capture, once
+    // the fade is over, is the render going on whole.
+    const auto goesOn = [&](size_t from) {
+        return from + Fade + 999 <= captured.size() &&
+               std::equal(render.begin() + resumed + Fade - 1,
+                          render.begin() + resumed + Fade + 999,
+                          captured.begin() + from + Fade - 1);
+    };
+    size_t fadeIn = lead + resumed;
+    while (fadeIn < captured.size() && !goesOn(fadeIn)) ++fadeIn;
+    ASSERT_LT(fadeIn, captured.size()) << "the render does not go on after the pause";
+    for (uint32_t j = 0; j + 1 < Fade; ++j)
+        ASSERT_EQ(captured[fadeIn + j], Faded(render[resumed + j], j + 1)) << j;
+    for (size_t i = lead + resumed; i < fadeIn; ++i) ASSERT_EQ(captured[i], 0u) << i;
+    EXPECT_GE(fadeIn - (lead + resumed), 44100u / 2) << "no pause captured";
+    const uint64_t heardFrames = status.bytesPlayed / 4;
+    for (size_t i = resumed + Fade - 1; i < heardFrames; ++i)
+        ASSERT_EQ(captured[fadeIn + (i - resumed)], render[i]) << i;
 }
 
 }  // namespace
