@@ -14,6 +14,11 @@ constexpr uint8_t PositionJumpEffect = 11;  // Bxx
 // Loops nested in loops repeat rows at most this many times over, with room to spare; a
 // pass that plays more rows than this many times all the song's rows ends there.
 constexpr uint64_t RepeatsAllowed = 256;
+// And a pass ends after this many rows in any case: 5.7 hours of the shortest rows a song's
+// effects can give (one tick at BPM 255), 70 hours at speed 6 and BPM 125. Loops that would
+// repeat more (nested in many channels) are not music to wait for, and measuring a pass
+// costs a fraction of a microsecond a row.
+constexpr uint64_t RowsAllowedAtMost = uint64_t{1} << 21;
 
 bool RowHasPositionJump(const Module& module) {
     const Cell* cells = CurrentRowCells(module);
@@ -44,7 +49,7 @@ void SongEndDetector::Reset(const Module& module, uint32_t passes) {
     played_.fill(0);
     framesSeen_ = 0;
     rowsInPass_ = 0;
-    rowsAllowed_ = RepeatsAllowed * SongRows(module);
+    rowsAllowed_ = std::min(RepeatsAllowed * SongRows(module), RowsAllowedAtMost);
     lastOrder_ = -1;
     lastRow_ = -1;
     leave_ = Leave::Onward;

@@ -5,7 +5,9 @@
 // and at the row start the song reaches by running out of order entries (its restart). The
 // repeats of a pattern loop (E6y) do not end it: a loop's jump back forgets the rows it
 // repeats. A pattern delay (EEy) holds a row without starting it again, so it does not end a
-// pass either. Each pass's length is the sum of the lengths, in output frames, of its ticks.
+// pass either. Loops that would keep a pass from ending for ages end it at a bound of rows:
+// 256 times the song's rows, and 2,097,152 rows at most. Each pass's length is the sum of the
+// lengths, in output frames, of its ticks.
 //
 // Use:
 //   SongEndDetector detector;               // a record of about 8 KB, no allocation

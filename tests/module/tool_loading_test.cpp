@@ -256,6 +256,8 @@ TEST_F(XmrenderInfoTest, MeasuresPassesOfMillionsOfTicksAndCallsOneOfMoreThanADa
          "\"length_frames\": 100660224, \"length\": \"38:02.545\", \"endless\": false"},
         {"cut in the order table", CutHeaderModule(), "length: 09:30.636 (25165056 frames)\n",
          "\"length_frames\": 25165056, \"length\": \"09:30.636\", \"endless\": false"},
+        {"loops within loops", WriteXm(NestedLoopsSong()), "length: 02:22.663 (6291456 frames)\n",
+         "\"length_frames\": 6291456, \"length\": \"02:22.663\", \"endless\": false"},
         {"longer than a day", WriteXm(PastTheMeasuredLimitSong()),
          "length: longer than 24 h (the song may never end)\n",
          "\"length_frames\": null, \"length\": null, \"endless\": true"},

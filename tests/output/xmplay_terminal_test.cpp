@@ -385,9 +385,9 @@ TEST(XmplayTerminal, KeysAndTheStatusLineGoOnWhileALongPassIsMeasured) {
     WriteTempFile(song, WriteXm(NestedLoopsSong()));
     TerminalRun run({song}, {"SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(run.Started());
-    // The song plays and its time runs while its length, still being measured (for
-    // seconds), is shown as unknown; q ends it all the same.
-    ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds >= 0.3; }));
+    // The song plays and its time runs while its length, still being measured (for a
+    // second), is shown as unknown; q ends it all the same.
+    ASSERT_TRUE(run.WaitForStatus([](const Status& s) { return s.seconds >= 0.1; }));
     EXPECT_NE(run.Last().text.find(" / ?  "), std::string::npos) << run.Last().text;
     const auto typed = std::chrono::steady_clock::now();
     run.Type("q");

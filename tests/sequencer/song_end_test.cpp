@@ -201,6 +201,18 @@ TEST(SongEnd, RowsOfManyTicksAreMeasuredWhole) {
     EXPECT_EQ(delayed.frames, 64u * 32767 * 16 * 3);
 }
 
+TEST(SongEnd, LoopsThatWouldNeverLetAPassEndEndItAtTheBoundOfRows) {
+    // Every channel loops in loops of its own: the pass is cut at 2,097,152 rows of one tick
+    // of 3 frames, where 256 times the song's 65,536 rows would be 16.7 million.
+    const PassLength pass = MeasureLoaded(NestedLoopsSong());
+    EXPECT_EQ(pass.outcome, PassLength::Outcome::Measured);
+    EXPECT_EQ(pass.frames, (uint64_t{1} << 21) * 3);
+    // A song of 1,024 rows ends its pass at 256 times them.
+    XmSong small = NestedLoopsSong();
+    small.orders.resize(4);
+    EXPECT_EQ(MeasureLoaded(small).frames, 256u * 1024 * 3);
+}
+
 TEST(SongEnd, APassLongerThanTheLimitIsEndless) {
     const PassLength pass = MeasureLoaded(PastTheMeasuredLimitSong());
     EXPECT_EQ(pass.outcome, PassLength::Outcome::Endless);

@@ -45,7 +45,7 @@ inline XmSong PastTheMeasuredLimitSong() {
 // 32 channels, 256 order entries of one pattern of 256 one-tick rows (BPM 32767: 3 frames a
 // tick), every channel a pattern loop of its own (E60 at row 0, E6F near the end): loops
 // within loops that would repeat for ages, so the pass ends only at the bound of rows a pass
-// may play (256 times the song's 65,536 rows): 16.7 million rows to measure, seconds of work.
+// may play (2,097,152 rows; 256 times the song's 65,536 rows would be 16.7 million).
 inline XmSong NestedLoopsSong() {
     XmSong song;
     song.channelCount = 32;

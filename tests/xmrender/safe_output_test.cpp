@@ -269,12 +269,12 @@ TEST_F(SafeOutputTest, AStopWhileAPipeWaitsForItsReaderExitsWithTheSignal) {
 }
 
 TEST_F(SafeOutputTest, AStopDuringTheMeasurementOfALongPassEndsTheRenderAtOnce) {
-    // Measuring this song's pass takes seconds (the fade needs its length first); the stop
+    // Measuring this song's pass takes a second (the fade needs its length first); the stop
     // must not wait for it.
     const std::string song = WriteBytes(folder_ / "loops.xm", WriteXm(NestedLoopsSong()));
     const std::filesystem::path out = folder_ / "out.wav";
     BackgroundRender render({song, "-o", out.string(), "--fade", "1"}, folder_ / "err");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto signalled = std::chrono::steady_clock::now();
     render.Signal(SIGINT);
     EXPECT_EQ(render.Wait(), 130);
