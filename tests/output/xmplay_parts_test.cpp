@@ -2,6 +2,7 @@
 // the status line's fit on the terminal.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,17 @@ TEST(XmplayStatusLine, TitlesAreShownSafely) {
     EXPECT_EQ(TextColumns(SafeText("\xFF\xC3\xA9"
                                    "a")),
               3u);
+}
+
+TEST(XmplayStatusLine, CountsAtTheEndsOfTheirRangesAreShownAsTheyAre) {
+    // Found by the status line's fuzzer: the order and the pass are shown counted from 1.
+    StatusView view;
+    view.order = std::numeric_limits<int>::max();
+    view.passes = 0;
+    view.passesEnded = std::numeric_limits<uint32_t>::max();
+    const std::string text = StatusText(view, 400);
+    EXPECT_NE(text.find("order 2147483648/0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("pass 4294967296 "), std::string::npos) << text;
 }
 
 TEST(XmplayStatusLine, ThePositionIsWithinThePassThatPlays) {

@@ -26,11 +26,11 @@ std::vector<std::string> Fields(const StatusView& view) {
     const std::string length = view.passFrames != 0 ? FormatTime(view.passFrames) : "?";
     fields.push_back("  " + FormatTime(view.passFrame) + " / " + length);
     if (view.passes != 1) {
-        std::string pass = "  pass " + std::to_string(view.passesEnded + 1);
+        std::string pass = "  pass " + std::to_string(uint64_t{view.passesEnded} + 1);
         if (view.passes != 0) pass += "/" + std::to_string(view.passes);
         fields.push_back(pass);
     }
-    fields.push_back("  order " + std::to_string(view.order + 1) + "/" +
+    fields.push_back("  order " + std::to_string(int64_t{view.order} + 1) + "/" +
                      std::to_string(view.orderCount) + " row " + std::to_string(view.row));
     fields.push_back("  speed " + std::to_string(view.speed) + " bpm " + std::to_string(view.bpm));
     fields.push_back("  voices " + std::to_string(view.voices));
