@@ -47,14 +47,17 @@ bool TakeQueuedSong(Player& player, uint32_t blockFrame) {
         }
         return false;
     }
+    // The queued song's fields are read before the song left is handed back: from then on
+    // the controlling thread may queue another one and write them again.
+    songs.tag = songs.queuedTag;
+    const uint32_t passes = songs.queuedPasses;
     songs.finished.store(player.renderModule, std::memory_order_release);
     songs.over = false;
     songs.endNoted = false;
-    songs.tag = songs.queuedTag;
     NoteChange(player, blockFrame, songs.tag);
     ResetPlaybackState(*next, player.sequencer);
     player.renderModule = next;
-    songs.detector.Reset(*next, DetectorPasses(songs.queuedPasses));
+    songs.detector.Reset(*next, DetectorPasses(passes));
     songs.used = 0;
     songs.valid = 0;
     songs.songFrame = 0;
