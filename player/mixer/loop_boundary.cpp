@@ -59,11 +59,12 @@ void MirrorPingPong(Voice& voice, const Sample& sample) {
     voice.backwards = backwards ? 1 : 0;
 }
 
-void EndSample(Voice& voice, const Sample& sample) {
-    StartTail(voice, sample);
+bool EndSample(Voice& voice, const Sample& sample) {
+    const bool tail = StartTail(voice, sample);
     voice.sample = nullptr;
     voice.position = 0;
     voice.positionFraction = 0;
+    return tail;
 }
 
 }  // namespace
@@ -96,17 +97,19 @@ uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted) {
     return count * step < distance ? count + 1 : count;
 }
 
-void HandleBoundary(Voice& voice) {
+bool HandleBoundary(Voice& voice) {
     const Sample& sample = *voice.sample;
     // A loop of length 0 never lets the position back inside; the loader turns such loops
     // into samples without a loop, and a record that still has one ends here.
     if (sample.loopLength != 0 && (sample.loopMode & LoopForward) != 0) {
         WrapForward(voice, sample);
-    } else if (sample.loopLength != 0 && (sample.loopMode & LoopPingPong) != 0) {
-        MirrorPingPong(voice, sample);
-    } else {
-        EndSample(voice, sample);
+        return false;
     }
+    if (sample.loopLength != 0 && (sample.loopMode & LoopPingPong) != 0) {
+        MirrorPingPong(voice, sample);
+        return false;
+    }
+    return EndSample(voice, sample);
 }
 
 }  // namespace qor

@@ -15,7 +15,8 @@ namespace qor {
 uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted);
 
 // The voice has reached its boundary: wraps a forward loop, mirrors a ping-pong loop, or
-// ends the sample (sample = null, position 0), which leaves a tail of its last frame.
-void HandleBoundary(Voice& voice);
+// ends the sample (sample = null, position 0), which leaves a tail of its last frame when
+// the sample has frames. Returns whether it left a new tail, to be mixed at once.
+bool HandleBoundary(Voice& voice);
 
 }  // namespace qor

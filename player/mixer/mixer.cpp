@@ -11,9 +11,11 @@ namespace qor {
 
 namespace {
 
-// After a boundary: a sample that ended leaves a tail, mixed at once over the frames left.
-void MixEndTail(Voice& voice, float* destination, uint32_t remaining) {
-    if (voice.sample == nullptr && remaining != 0) MixTail(voice, destination, remaining);
+// At a boundary: a sample that ends with frames leaves a tail, mixed at once over the frames
+// left. A sample without frames leaves none, and the slot's tail under way, already mixed
+// over this call's first frames, is not mixed over them again.
+void HandleBoundaryAndMixNewTail(Voice& voice, float* destination, uint32_t remaining) {
+    if (HandleBoundary(voice) && remaining != 0) MixTail(voice, destination, remaining);
 }
 
 // A voice at weight 0 on both sides with no ramp adds nothing for the rest of the call: only
@@ -31,8 +33,7 @@ void AdvanceSilentVoice(Voice& voice, float* destination, uint32_t remaining) {
         AdvanceSilentChunk(voice, frames);
         destination += 2 * static_cast<size_t>(frames);
         remaining -= frames;
-        HandleBoundary(voice);
-        MixEndTail(voice, destination, remaining);
+        HandleBoundaryAndMixNewTail(voice, destination, remaining);
         if (remaining == 0) return;
     }
 }
@@ -61,8 +62,7 @@ void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uin
         remaining -= frames;
         if (frames < planned) continue;  // the ramp ended first: go on without the boundary
         if (!atBoundary) return;
-        HandleBoundary(voice);
-        MixEndTail(voice, destination, remaining);
+        HandleBoundaryAndMixNewTail(voice, destination, remaining);
         if (remaining == 0) return;
     }
 }
@@ -74,11 +74,12 @@ void MixSlot(Voice& voice, const FrameKernels& kernels, float* destination, uint
     MixVoice(voice, kernels, destination, frameCount);
 }
 
-// A voice that has faded out completely: weights and targets 0, no ramp under way (its slot
-// may still have a tail under way).
+// A voice that has faded out completely: weights and targets 0, no ramp under way, and no
+// tail under way on its slot. A tail under way keeps it mixed: the voice's own end there
+// would replace the tail with one at weight 0.
 bool IsSilent(const Voice& voice) {
     return voice.leftTarget == 0 && voice.rightTarget == 0 && voice.currentLeft == 0 &&
-           voice.currentRight == 0 && voice.rampFramesLeft == 0;
+           voice.currentRight == 0 && voice.rampFramesLeft == 0 && voice.tailFramesLeft == 0;
 }
 
 }  // namespace
@@ -97,10 +98,7 @@ void MixDrivenVoicesWith(const FrameKernels& kernels, Voice* pool, const VoiceSe
                          float* destination, uint32_t frameCount) {
     for (int slot = 0; slot < VoiceCount; ++slot) {
         Voice& voice = pool[slot];
-        if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) {
-            if (voice.tailFramesLeft != 0) MixTail(voice, destination, frameCount);
-            continue;
-        }
+        if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) continue;
         MixSlot(voice, kernels, destination, frameCount);
     }
 }

@@ -8,8 +8,8 @@
 namespace qor {
 
 // The gains in force are the ramp's while one is under way, the targets' otherwise.
-void StartTail(Voice& voice, const Sample& sample) {
-    if (sample.length == 0 || sample.data == nullptr) return;
+bool StartTail(Voice& voice, const Sample& sample) {
+    if (sample.length == 0 || sample.data == nullptr) return false;
     const bool ramping = voice.rampFramesLeft != 0;
     voice.tailValue = sample.data[sample.length - 1];
     voice.tailLeft =
@@ -17,6 +17,7 @@ void StartTail(Voice& voice, const Sample& sample) {
     voice.tailRight =
         static_cast<float>(ramping ? voice.currentRight : voice.rightTarget) * WeightScale;
     voice.tailFramesLeft = TailLength;
+    return true;
 }
 
 // Each product is exact in double precision: a 24-bit gain times a 7-bit factor times a power

@@ -12,7 +12,8 @@ constexpr int32_t TailLength = 128;
 
 // The voice's sample has just ended (before it is let go): a sample with frames leaves a
 // tail of its last frame at the gains in force, replacing any tail under way on the slot.
-void StartTail(Voice& voice, const Sample& sample);
+// Returns whether it left one; a sample without frames leaves the slot's tail as it was.
+bool StartTail(Voice& voice, const Sample& sample);
 
 // Adds the tail under way over the first min(frames, tailFramesLeft) frames of destination
 // and counts them off. Tail frame k (0..127 over the whole tail) adds

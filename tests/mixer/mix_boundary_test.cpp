@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "player/mixer/mixer.h"
@@ -93,6 +94,43 @@ TEST(MixBoundary, ASampleWithoutFramesLeavesNoTail) {
     EXPECT_EQ(first.tailFramesLeft, 0);
     EXPECT_EQ(second.tailFramesLeft, 0);
     for (float value : out) EXPECT_EQ(value, 0.0f);
+}
+
+struct FramelessEndCase {
+    std::string name;
+    int32_t target;  // both targets; the current weights are 0
+    bool withData;   // a sample of length 0 with its guard frames, or one without any data
+};
+
+// A slot whose tail is still under way (100 frames left: 1,024 at gains 0.5 and 0.25) plays a
+// sample without frames, which ends at once and leaves no tail. The tail under way was mixed
+// over the call's 10 frames before the voice, and it is not mixed a second time over them.
+TEST(MixBoundary, ASampleWithoutFramesEndingUnderATailLeavesThatTailAsItWas) {
+    const FramelessEndCase cases[] = {
+        {"length 0 at weight 0", 0, true},
+        {"length 0 with a ramp planned", 4177920, true},
+        {"no data", 4177920, false},
+    };
+    for (const FramelessEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedSample empty = MakeSample({});
+        Sample noData{};
+        VoicePool pool;
+        Voice& voice = pool.Place(
+            0, TriggeredVoice(c.withData ? empty.sample : noData, OneStep, c.target, c.target));
+        voice.tailValue = 1024;
+        voice.tailLeft = 0.5f;
+        voice.tailRight = 0.25f;
+        voice.tailFramesLeft = 100;
+        std::vector<float> out(2 * 10, 0.0f);
+        MixVoices(pool.voices.data(), out.data(), 10);
+        EXPECT_EQ(voice.sample, nullptr);
+        EXPECT_EQ(voice.tailFramesLeft, 90);
+        for (int k = 0; k < 10; ++k) {  // tail frames 28..37
+            EXPECT_EQ(out[2 * k], 4.0f * static_cast<float>(99 - k)) << k;
+            EXPECT_EQ(out[2 * k + 1], 2.0f * static_cast<float>(99 - k)) << k;
+        }
+    }
 }
 
 // A slot's tail comes first, then its voice sounding again; a second end on the slot replaces

@@ -52,8 +52,8 @@ TEST(MixDrivenVoices, AVoiceLeftBehindStillRampingDownIsMixed) {
     EXPECT_EQ(out[0], Added(0.0f, 900 * Gain(40)));
 }
 
-// A tail under way on a slot left behind is not silent: it is mixed, while the voice at weight
-// 0 there stays where it is.
+// A tail under way on a slot left behind is not silent: it is mixed, and so is the voice at
+// weight 0 there, which moves on (60 frames, wrapping at 64), as its end would replace the tail.
 TEST(MixDrivenVoices, ATailOnASlotLeftBehindIsStillMixed) {
     SwapScene scene(0, 0);
     Voice& leftBehind = scene.voices[3];
@@ -67,7 +67,38 @@ TEST(MixDrivenVoices, ATailOnASlotLeftBehindIsStillMixed) {
     EXPECT_EQ(out[1], 1024 * 0.25f * 99 / 128);
     EXPECT_EQ(out[2 * 59], 1024 * 0.5f * 40 / 128);
     EXPECT_EQ(leftBehind.tailFramesLeft, 40);
-    EXPECT_EQ(PositionOf(leftBehind), Frames(5));
+    EXPECT_EQ(PositionOf(leftBehind), Frames(5 + 60 - 64));
+}
+
+// A slot left behind at weight 0 whose sample ends 5 frames into a 10-frame call, under a tail
+// with 100 frames left: the end replaces that tail with one at weight 0, so the next call adds
+// nothing, whether every voice is mixed or only those that can sound.
+TEST(MixDrivenVoices, ASilentEndUnderATailReplacesTheTailAsWhenEveryVoiceIsMixed) {
+    OwnedSample oneShot = MakeSample(std::vector<int16_t>(10, 700));
+    std::vector<Voice> skipping(VoiceCount);
+    for (int i = 0; i < VoiceCount; ++i) {
+        skipping[i].slot = i;
+        skipping[i].stepInteger = 1;
+    }
+    Voice leftBehind = SteadyVoice(oneShot.sample, Frames(5), OneStep, 0, 0);
+    leftBehind.slot = 3;
+    leftBehind.tailValue = 1024;
+    leftBehind.tailLeft = 0.5f;
+    leftBehind.tailRight = 0.25f;
+    leftBehind.tailFramesLeft = 100;
+    skipping[3] = leftBehind;
+    std::vector<Voice> everything = skipping;
+    VoiceSet driven;
+    driven[35] = true;
+    std::vector<float> expected(2 * 110, 0.0f), actual(2 * 110, 0.0f);
+    MixVoices(everything.data(), expected.data(), 10);
+    MixDrivenVoices(skipping.data(), driven, actual.data(), 10);
+    MixVoices(everything.data(), expected.data() + 20, 100);
+    MixDrivenVoices(skipping.data(), driven, actual.data() + 20, 100);
+    EXPECT_EQ(expected[2 * 9], 4.0f * 90);  // tail frame 37
+    for (int k = 10; k < 110; ++k) EXPECT_EQ(expected[2 * k], 0.0f) << k;
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(skipping[3].sample, nullptr);
 }
 
 TEST(MixDrivenVoices, TheOutputIsThatOfMixingEveryVoice) {

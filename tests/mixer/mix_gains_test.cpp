@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/mixer/mixer.h"
+#include "player/mixer/voice_ramp.h"
 #include "tests/mixer/mixer_voices.h"
 
 namespace qor {
@@ -14,6 +15,18 @@ uint32_t Bits(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// Weight to gain and weight difference to gain per ramp frame: the single-precision 1/4,177,920
+// and 1/534,773,760 (2^-14 and 2^-21 times the single-precision 1/255). A weight of 4,177,920
+// is a gain of exactly 1.
+TEST(MixGains, TheWeightConstantsAreTheSinglePrecisionReciprocals) {
+    EXPECT_EQ(Bits(WeightScale), Bits(0x1.010102p-22f));
+    EXPECT_EQ(Bits(RampStepScale), Bits(0x1.010102p-29f));
+    EXPECT_EQ(Bits(WeightScale), Bits(2.39353568e-07f));
+    EXPECT_EQ(Bits(RampStepScale), Bits(1.86994975e-09f));
+    EXPECT_EQ(static_cast<float>(4177920) * WeightScale, 1.0f);
+    EXPECT_EQ(WeightLimit, 8323200);
 }
 
 TEST(MixGains, At44100HzEveryFrameAddsItsSampleValueTimesTheGain) {

@@ -28,8 +28,8 @@ struct Notes {
 
 // Weight to gain, and weight difference to gain per ramp frame: a weight of 255 x 16384 is a
 // gain of 1, and a ramp lasts 128 frames.
-constexpr float OneOver4177920 = 1.0f / 4177920.0f;
-constexpr float OneOver534773760 = 1.0f / 534773760.0f;
+constexpr float OneOver4177920 = 0x1.010102p-22f;
+constexpr float OneOver534773760 = 0x1.010102p-29f;
 constexpr int32_t TailFrames = 128;
 constexpr uint64_t Unit = uint64_t{1} << 32;  // one frame in 32.32
 constexpr uint64_t Epsilon = 1;               // 2^-32 frame
@@ -155,8 +155,10 @@ inline void MirrorPingPong(Voice& voice, const Sample& sample) {
     SetPosition(voice, p);
 }
 
-// Returns false when the sample has ended.
-inline bool HandleBoundary(Voice& voice, Notes& notes) {
+// What a boundary did to the voice.
+enum class Boundary { Looped, Ended, EndedWithTail };
+
+inline Boundary HandleBoundary(Voice& voice, Notes& notes) {
     const Sample& sample = *voice.sample;
     // Positions below 0 are negative here: a backward chunk can end below 0.
     const int64_t p = static_cast<int64_t>(PositionOf(voice));
@@ -166,15 +168,18 @@ inline bool HandleBoundary(Voice& voice, Notes& notes) {
     // A loop of length 0 would subtract or mirror forever; the loader never makes one.
     if (sample.loopLength != 0 && (sample.loopMode & LoopForward) != 0) {
         WrapForward(voice, sample);
-        return true;
+        return Boundary::Looped;
     }
     if (sample.loopLength != 0 && (sample.loopMode & LoopPingPong) != 0) {
         MirrorPingPong(voice, sample);
-        return true;
+        return Boundary::Looped;
     }
     // The sample has ended: a sample with frames leaves a tail of its last frame at the gains
-    // in force, those of the ramp while one is under way.
+    // in force, those of the ramp while one is under way; one without frames leaves the tail
+    // under way on the slot as it was.
+    Boundary ended = Boundary::Ended;
     if (sample.length != 0 && sample.data != nullptr) {
+        ended = Boundary::EndedWithTail;
         const bool ramping = voice.rampFramesLeft != 0;
         voice.tailValue = sample.data[sample.length - 1];
         voice.tailLeft =
@@ -186,7 +191,7 @@ inline bool HandleBoundary(Voice& voice, Notes& notes) {
     voice.sample = nullptr;
     voice.position = 0;
     voice.positionFraction = 0;
-    return false;
+    return ended;
 }
 
 // The tail under way over frames frames of destination: tail frame k (0..127) adds
@@ -257,10 +262,12 @@ inline void MixVoice(Voice& voice, float* destination, uint32_t frameCount, Note
             }
         }
         if (!atBoundary) return;
-        if (!HandleBoundary(voice, notes)) {
+        // A new tail is mixed at once over the frames left; the tail under way before it was
+        // mixed over the call's first frames already.
+        const Boundary boundary = HandleBoundary(voice, notes);
+        if (boundary == Boundary::EndedWithTail)
             MixTail(voice, destination + 2 * static_cast<uint64_t>(mixed), frameCount - mixed);
-            return;
-        }
+        if (boundary != Boundary::Looped) return;
         if (mixed == frameCount) return;
     }
 }

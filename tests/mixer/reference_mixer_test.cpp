@@ -68,7 +68,9 @@ std::string Describe(const Voice& v) {
         << " targets " << v.leftTarget << "/" << v.rightTarget << " current " << v.currentLeft
         << "/" << v.currentRight << " ramp targets " << v.rampLeftTarget << "/" << v.rampRightTarget
         << " steps " << std::hexfloat << v.rampLeftStep << "/" << v.rampRightStep
-        << std::defaultfloat << " frames left " << v.rampFramesLeft;
+        << std::defaultfloat << " frames left " << v.rampFramesLeft << " tail " << v.tailValue
+        << " at " << std::hexfloat << v.tailLeft << "/" << v.tailRight << std::defaultfloat
+        << " frames left " << v.tailFramesLeft;
     return out.str();
 }
 
@@ -81,7 +83,10 @@ bool SameVoice(const Voice& a, const Voice& b) {
            a.currentLeft == b.currentLeft && a.currentRight == b.currentRight &&
            std::memcmp(&a.rampLeftStep, &b.rampLeftStep, sizeof(float)) == 0 &&
            std::memcmp(&a.rampRightStep, &b.rampRightStep, sizeof(float)) == 0 &&
-           a.rampFramesLeft == b.rampFramesLeft;
+           a.rampFramesLeft == b.rampFramesLeft && a.tailValue == b.tailValue &&
+           std::memcmp(&a.tailLeft, &b.tailLeft, sizeof(float)) == 0 &&
+           std::memcmp(&a.tailRight, &b.tailRight, sizeof(float)) == 0 &&
+           a.tailFramesLeft == b.tailFramesLeft;
 }
 
 // One implementation of the mixer under test.
@@ -554,6 +559,42 @@ TEST(ReferenceMixer, VoicesAddInSlotOrder) {
     std::vector<float> destination(2 * 40, 0.5f);
     reference::Notes notes;
     EXPECT_EQ(CompareCall(pool, destination, 40, notes), "");
+}
+
+// A one-shot sample of 10 frames whose last frame is 8,000, at gain 0.5 on the left: its last
+// value falls to 0 over the 128 frames after its end, on into the next call.
+TEST(ReferenceMixer, AOneShotSampleFadesItsLastValueOver128Frames) {
+    std::vector<int16_t> frames(10, 3000);
+    frames[9] = 8000;
+    const auto owned = BuildSample(frames, LoopNone);
+    const Mixed first = MixChecked(SteadyVoice(owned->sample, 0, Unit, 2088960, 0), {100});
+    EXPECT_EQ(first.floats[2 * 8], 1500.0f);
+    EXPECT_EQ(first.floats[2 * 9], 4000.0f);
+    EXPECT_EQ(first.floats[2 * 10], 3968.75f);
+    EXPECT_EQ(first.floats[2 * 11], 3937.5f);
+    EXPECT_EQ(first.floats[2 * 12], 3906.25f);
+    EXPECT_EQ(first.floats[2 * 99], 1187.5f);
+    EXPECT_EQ(first.voice.tailFramesLeft, 38);
+    const Mixed second = MixChecked(first.voice, {100});
+    EXPECT_EQ(second.floats[0], 1156.25f);
+    EXPECT_EQ(second.floats[2 * 36], 31.25f);
+    EXPECT_EQ(second.floats[2 * 37], 0.0f);
+    EXPECT_EQ(second.voice.tailFramesLeft, 0);
+}
+
+// A sample without frames that ends under a tail still under way leaves that tail to go on
+// as it was: mixed once over the call's first frames, not again.
+TEST(ReferenceMixer, ASampleWithoutFramesEndingUnderATailLeavesThatTail) {
+    const auto empty = BuildSample({}, LoopNone);
+    Voice voice = SteadyVoice(empty->sample, 0, Unit, 4177920, 4177920);
+    voice.currentLeft = voice.currentRight = 0;
+    voice.tailValue = -1024;
+    voice.tailLeft = 0.5f;
+    voice.tailRight = 0.25f;
+    voice.tailFramesLeft = 100;
+    const Mixed mixed = MixChecked(voice, {10});
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(mixed.floats[2 * k], -4.0f * (99 - k)) << k;
+    EXPECT_EQ(mixed.voice.tailFramesLeft, 90);
 }
 
 // A voice at weight 0 costs mixing time like any other: it moves on and its sample ends.
