@@ -63,6 +63,22 @@ TEST(KeyOffWithInstrument, RecallsTheSamplesVolumeAndPanning) {
     EXPECT_EQ(run.voice().slot, 0);
 }
 
+// The auto-vibrato (rate 10, sweep 8) and the vibrato (448) run on through === 01: on its
+// tick 0 the phase is 70 and the sweep 7, where a restart would give 10 and 1, and the vibrato
+// position stays 20 (four a tick on row 0's ticks 1 to 5) where a restart would give 0.
+TEST(KeyOffWithInstrument, TheVibratosRunOn) {
+    XmInstrument instrument = LoopedFallInstrument();
+    instrument.vibratoRate = 10;
+    instrument.vibratoSweep = 8;
+    instrument.vibratoDepth = 4;
+    SongRun run(
+        InstrumentSong(instrument, {MakeCell(C4, 1, 0, '4', 0x48), NoteCell(StoredKeyOff, 1)}));
+    run.Tick(7);
+    EXPECT_EQ(run.channel().autoVibratoPhase, 70);
+    EXPECT_EQ(run.channel().autoVibratoSweep, 7);
+    EXPECT_EQ(run.channel().vibratoPosition, 20);
+}
+
 // Without a volume envelope: rows C-4 01, ===, === 01 with a fade-out of 2048 a tick. The
 // instrument on row 2 brings the volume back while the fade goes on: on song tick 12 the
 // fade-out is 51,200, the voice volume 100 and its weight 1,632,000.
@@ -117,7 +133,10 @@ TEST(ReleasedSustain, AtTheLoopEndTheEnvelopeGoesOnToItsEnd) {
         SongRun run(song);
         run.Tick(49);
         EXPECT_EQ(StateOf(run.channel()), (ReleaseState{0, 2, 0})) << "looped back at tick 48";
-        run.Tick(24);
+        run.Tick(19);
+        EXPECT_EQ(run.Collect(4, VolumeEnvelope), (Values{53, 55, 58, 61}));  // ticks 68..71
+        EXPECT_EQ(run.channel().volEnvPoint, 2);
+        run.Tick();
         EXPECT_EQ(StateOf(run.channel()), (ReleaseState{64, 3, 0}));
         EXPECT_EQ(run.Collect(5, VolumeEnvelope), (Values{61, 58, 56, 53, 50}));
         run.Tick(7);

@@ -175,6 +175,9 @@ TEST_F(VoiceUpdate, VolumeIsTheRoundedProductOfTheFourFactors) {
         {1, 0, 64, 65536, 64, 2, 32640},      // 1.99
         // A quiet note near the end of its envelope: 1.2208, but 20,001.5625 in weight units.
         {5, 0, 8, 64256, 64, 1, 20002},
+        // Weights half-way between two integers go to the even one: 127.5 up, 382.5 down.
+        {64, 0, 64, 256, 1, 0, 128},
+        {48, 0, 64, 1024, 1, 0, 382},
         {60, 4, 64, 65536, 64, 128, 2088960},
         {64, -64, 64, 65536, 64, 0, 0},
         {64, 0, 0, 65536, 64, 0, 0},
@@ -306,11 +309,18 @@ TEST_F(VoiceUpdate, ASwapLeavesTheTailsOnTheirSlots) {
     EXPECT_EQ(voices[5].tailValue, 700);
 }
 
+// The slot's tail under way is left alone: the mixer mixes it before the new note.
 TEST_F(VoiceUpdate, TriggerOnAnIdleVoiceReusesItsSlot) {
+    voices[5].tailValue = 700;
+    voices[5].tailLeft = 0.5f;
+    voices[5].tailFramesLeft = 30;
     Update(UpdateTrigger);
     EXPECT_EQ(channel.voice, &voices[5]);
     EXPECT_EQ(voices[5].sample, &sample);
     EXPECT_EQ(voices[37].sample, nullptr);
+    EXPECT_EQ(voices[5].tailValue, 700);
+    EXPECT_EQ(voices[5].tailLeft, 0.5f);
+    EXPECT_EQ(voices[5].tailFramesLeft, 30);
 }
 
 TEST_F(VoiceUpdate, TriggerOnASoundingVoiceMovesToThePartnerSlotAndBack) {

@@ -264,6 +264,41 @@ TEST(WaveformEffects, ArpeggioOffTheGridRoundsToTheNearestNoteHalfWayDown) {
     }
 }
 
+struct GridCase {
+    std::string name;
+    uint8_t note;
+    int8_t finetune;
+    XmCell slide;  // row 0 at speed 3: two slides of 4 x xx
+    int32_t period;
+    int32_t withY;  // tick 1 of the next row, 00C: y = 12 semitones
+    int32_t withX;  // tick 2: x = 0
+};
+
+// The grid is 7680 - finetune / 2, the halving truncated toward zero (-3 gives 7681, so C-4 at
+// 4609 lies on it), and the nearest semitone is a floor division, also for periods above the
+// grid's top (7800 is nearest to 7808, one semitone below note 0).
+TEST(WaveformEffects, ArpeggioGridOfTheFinetuneAndBeyondNote0) {
+    const GridCase cases[] = {
+        {"finetune -3, on its grid", C4, -3, NoteCell(C4), 4609, 768, 0},
+        {"finetune 3, on its grid", C4, 3, NoteCell(C4), 4607, 768, 0},
+        {"C-0 slid down to 7800", 1, 0, MakeCell(1, 1, 0, '2', 0x0F), 7800, 760, -8},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSample sample = PlainSample();
+        sample.finetune = c.finetune;
+        XmSong song = RowsSong({c.slide, EffectCell('0', 0x0C)});
+        song.instruments = {PlainInstrument(sample)};
+        song.tempo = 3;
+        SongRun run(song);
+        run.Tick(5);
+        ASSERT_EQ(run.channel().period, c.period);
+        EXPECT_EQ(run.channel().periodDelta, c.withY);
+        run.Tick();
+        EXPECT_EQ(run.channel().periodDelta, c.withX);
+    }
+}
+
 // Amiga mode: the nearest note is the first whose period half a semitone higher the period
 // reaches. C-4 (1712) slid up by 20 stays nearest to note 48; by 60 it is nearest to note 49.
 TEST(WaveformEffects, AmigaArpeggioAfterASlideCountsFromTheNearestNote) {
