@@ -32,8 +32,12 @@
  * no longer use the library (it is the shared library's soname number). */
 #define QORXM_API_VERSION 1
 
-#if defined(_WIN32) && defined(QORXM_SHARED_BUILD)
+#if defined(_WIN32)
+#if defined(QORXM_SHARED_BUILD)
 #define QORXM_EXPORT __declspec(dllexport)
+#else
+#define QORXM_EXPORT
+#endif
 #elif defined(__GNUC__)
 #define QORXM_EXPORT __attribute__((visibility("default")))
 #else
