@@ -49,9 +49,8 @@ uint64_t OrderStartFrame(SidePlay& side, int order) {
 // Plays on, unheard, up to the frame; play from the start first when it lies behind.
 void PlayTo(qorxm_player& player, uint64_t frame) {
     if (frame < FramesPlayed(player)) RestartPlay(player);
-    while (FramesPlayed(player) < frame) {
-        if (player.blockServed == player.blockFrames && !ReadyNextFrame(player)) return;
-        const uint64_t left = player.blockFrames - player.blockServed;
+    while (FramesPlayed(player) < frame && ReadyNextFrame(player)) {
+        const uint64_t left = ServableFrames(player);
         player.blockServed += static_cast<uint32_t>(std::min(left, frame - FramesPlayed(player)));
     }
 }
