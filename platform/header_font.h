@@ -1,4 +1,5 @@
-// A scalable font for one line of text, drawn smoothed in one colour onto a canvas.
+// A scalable font for one line of text, drawn smoothed in one colour onto a canvas: a
+// FreeType face, or on Windows a GDI font (platform/windows/gdi_header_font.h).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,12 @@ struct FT_FaceRec_;
 namespace qor {
 
 struct HeaderFont {
+#ifdef _WIN32
+    void* gdiFont = nullptr;  // the HFONT
+#else
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
+#endif
     int32_t cellHeight = 0;  // ascent + descent in pixels
     int32_t ascent = 0;      // from the top of the cell to the baseline
 };

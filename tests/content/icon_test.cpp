@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+
 #include "tests/content/committed_file.h"
 #include "tools/compose/bmp_image.h"
+#include "tools/compose/ico_image.h"
 #include "tools/compose/icon_art.h"
 #include "tools/compose/png_file.h"
 
@@ -12,6 +15,7 @@ namespace qor {
 namespace {
 
 const char* const IconPath = "resources/icon.bmp";
+const char* const WindowsIconPath = "resources/icon.ico";
 
 uint32_t Field(const std::vector<uint8_t>& bytes, size_t offset, int size) {
     uint32_t value = 0;
@@ -23,6 +27,39 @@ TEST(Icon, GeneratorDrawsTheCommittedIcon) {
     EXPECT_TRUE(EncodeBmp(DrawIcon(64)) == CommittedFile(IconPath))
         << IconPath << " differs from what the generator draws; rebuild it with the "
         << "write_icon target";
+}
+
+TEST(Icon, GeneratorDrawsTheCommittedWindowsIcon) {
+    EXPECT_TRUE(EncodeIco(DrawIcon(64)) == CommittedFile(WindowsIconPath))
+        << WindowsIconPath << " differs from what the generator draws; rebuild it with the "
+        << "write_icon target";
+}
+
+// One 64 x 64 entry of 32 bits whose image holds the same pixels as the BMP and a clear mask.
+TEST(Icon, WindowsIconHoldsTheBmpsPixels) {
+    const std::vector<uint8_t> ico = CommittedFile(WindowsIconPath);
+    const std::vector<uint8_t> bmp = CommittedFile(IconPath);
+    constexpr size_t PixelBytes = 64 * 64 * 4;
+    ASSERT_EQ(ico.size(), 22u + 40u + PixelBytes + 64u * 8u);
+    const struct {
+        const char* field;
+        size_t offset;
+        int size;
+        uint32_t expected;
+    } fields[] = {
+        {"type", 2, 2, 1},
+        {"count", 4, 2, 1},
+        {"width", 6, 1, 64},
+        {"height", 7, 1, 64},
+        {"bits per pixel", 12, 2, 32},
+        {"image offset", 18, 4, 22},
+        {"header size", 22, 4, 40},
+        {"double height", 30, 4, 128},
+    };
+    for (const auto& f : fields) EXPECT_EQ(Field(ico, f.offset, f.size), f.expected) << f.field;
+    EXPECT_TRUE(std::equal(ico.begin() + 62, ico.begin() + 62 + PixelBytes, bmp.begin() + 122));
+    EXPECT_TRUE(
+        std::all_of(ico.begin() + 62 + PixelBytes, ico.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(Icon, Is64By64With32BitPixelsAndAnAlphaMask) {

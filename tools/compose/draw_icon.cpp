@@ -1,6 +1,7 @@
 // qor-draw-icon: writes the program's icon, drawn in code.
 //
 //   qor-draw-icon OUT.bmp             the window's icon: 64 x 64, a 32-bit BMP
+//   qor-draw-icon --ico OUT.ico       the same as a Windows icon file
 //   qor-draw-icon --png SIZE OUT.png  the desktop's icon: SIZE x SIZE (16 to 512), a PNG
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "tools/compose/bmp_image.h"
 #include "tools/compose/file_output.h"
+#include "tools/compose/ico_image.h"
 #include "tools/compose/icon_art.h"
 #include "tools/compose/png_file.h"
 
@@ -19,7 +21,10 @@ constexpr int SmallestPng = 16;
 constexpr int LargestPng = 512;
 
 int Usage() {
-    std::fputs("usage: qor-draw-icon OUT.bmp | qor-draw-icon --png SIZE OUT.png\n", stderr);
+    std::fputs(
+        "usage: qor-draw-icon OUT.bmp | qor-draw-icon --ico OUT.ico | "
+        "qor-draw-icon --png SIZE OUT.png\n",
+        stderr);
     return 2;
 }
 
@@ -46,6 +51,9 @@ int Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     if (argc == 2) return Write(argv[1], qor::EncodeBmp(qor::DrawIcon(64)));
+    if (argc == 3 && std::string_view(argv[1]) == "--ico") {
+        return Write(argv[2], qor::EncodeIco(qor::DrawIcon(64)));
+    }
     if (argc != 4 || std::string_view(argv[1]) != "--png") return Usage();
     const int size = ReadSize(argv[2]);
     if (size == 0) {
