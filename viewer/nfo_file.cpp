@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace qor {
 
@@ -59,16 +58,6 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
     file.mappedSize = size;
     file.size = ReadInto(descriptor, static_cast<uint8_t*>(view), size);
     return true;
-}
-
-std::string DescribeOpenError(int openError, uint64_t fileSize) {
-    if (openError == NotRegularFile) return "Not a regular file";
-    if (openError == TextTooLarge) {
-        return "It holds " + std::to_string(fileSize) + " bytes, more than the " +
-               std::to_string(MaxTextBytes) + " (" + std::to_string(MaxTextBytes >> 20) +
-               " MiB) a text may hold";
-    }
-    return std::strerror(openError);
 }
 
 void UnmapNfoFile(NfoFile& file) {

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "player/module/wide_text.h"
 #include "viewer/nfo_file.h"
@@ -49,6 +48,12 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
         file.openError = NotRegularFile;
         return false;
     }
+    if (static_cast<uint64_t>(length.QuadPart) > MaxTextBytes) {
+        _close(descriptor);
+        file.openError = TextTooLarge;
+        file.fileSize = static_cast<uint64_t>(length.QuadPart);
+        return false;
+    }
     file = {.descriptor = descriptor};
     const auto size = static_cast<size_t>(length.QuadPart);
     if (size == 0) return true;
@@ -58,11 +63,6 @@ bool OpenNfoFile(const char* name, NfoFile& file) {
     file.mappedSize = size;
     file.size = ReadInto(descriptor, static_cast<uint8_t*>(view), size);
     return true;
-}
-
-std::string DescribeOpenError(int openError) {
-    if (openError == NotRegularFile) return "Not a regular file";
-    return std::strerror(openError);
 }
 
 void UnmapNfoFile(NfoFile& file) {
