@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/png_picture.h"
 #include "platform/resources.h"
+#include "platform/windows/clipboard.h"
 #include "platform/windows/gdi_cell_font.h"
 #include "platform/windows/gdi_header_font.h"
 #include "platform/windows/single_instance.h"
@@ -213,6 +215,15 @@ std::string WindowsPlatform::InstalledSample() {
     std::error_code error;
     return std::filesystem::is_regular_file(sample, error) ? Utf8FromWide(sample.wstring())
                                                            : std::string();
+}
+
+bool WindowsPlatform::WritePicture(const std::string& path, const Canvas& picture,
+                                   std::string& reason) {
+    return WritePngPicture(path, picture, reason);
+}
+
+bool WindowsPlatform::SetClipboardText(const std::string& text) {
+    return SetWindowsClipboardText(host_.window, text);
 }
 
 // The common file dialog is modal; the file chosen comes to the window after it has closed.

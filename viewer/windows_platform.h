@@ -51,6 +51,8 @@ public:
     bool TakeHandedFile(std::string& path) override;
     void RaiseWindow() override;
     std::string InstalledSample() override;
+    bool WritePicture(const std::string& path, const Canvas& picture, std::string& reason) override;
+    bool SetClipboardText(const std::string& text) override;
     bool StartFileChooser() override;
 
 private:

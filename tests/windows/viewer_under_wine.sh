@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows viewer under Wine in a virtual X server: the window at the described size and
 # centred, the header and the separator drawn, the sample's box lines joined into long lines,
-# + and - changing the speed, P pausing and resuming, a second copy handing over and ending,
+# + and - changing the speed, P pausing and resuming, Ctrl+S saving the text as a PNG
+# picture, a second copy handing over and ending,
 # the missing-file box, and X closing with exit code 0.
 # Usage: viewer_under_wine.sh EMULATOR VIEWER_EXE PROBE SAMPLE_NFO
 # Exits 77 (skipped) when the X server or the tools are not installed.
@@ -114,6 +115,14 @@ header_ink=$(probe_box others paused1 2 2 654 30 D1D1D1)
 longest=$(probe_box run paused1 2 31 654 408 0000FF)
 echo "longest line of the line art: $longest pixels"
 [ "$longest" -ge 500 ] || fail "longest line of the line art is $longest pixels"
+
+echo "== Ctrl+S saves the text as a PNG picture beside it"
+press ctrl+s
+wait_until 10 test -s "$work/show/Qor.nFO.png" || fail "no picture saved"
+convert "$work/show/Qor.nFO.png" "ppm:$work/saved.ppm" || fail "the picture is no PNG"
+read -r saved_width saved_height < <(identify -format "%w %h\n" "$work/saved.ppm")
+[ "$("$probe" count "$work/saved.ppm" 0 0 "$saved_width" "$saved_height" 0000FF)" -gt 1000 ] ||
+    fail "the picture holds no text"
 
 echo "== a second copy hands over and ends at once with exit code 0"
 expect_second_copy_to_end "$work/show"
