@@ -220,6 +220,8 @@ TEST(XmplayTerminal, KeysPauseMuteSeekSkipAndQuitAsTheStatusLineShows) {
     run.Type(" ");
     ASSERT_TRUE(run.WaitForStatus(
         [](const Status& s) { return s.text.find("[paused]") != std::string::npos; }));
+    // The sound fades out over 20 ms after the key, the device's count going on meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double pausedAt = run.Last().seconds;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(run.Last().seconds, pausedAt) << "time went on while paused";
