@@ -25,8 +25,10 @@ namespace qor {
 
 namespace {
 
-// Frames asked of the library at a time.
-constexpr size_t ChunkFrames = 4096;
+// Frames asked of the library, and handed to the encoder, at a time: writes of 256 KB let
+// the system take the file's page cache in large pieces (writes of 16 KB cost it about 2.4
+// times as much).
+constexpr size_t ChunkFrames = 65536;
 // The rate the progress line's times count in.
 constexpr uint64_t DisplayRate = 44100;
 
@@ -36,6 +38,24 @@ struct Plan {
     uint64_t frames = 0;
     FadeOut fade;
 };
+
+// The samples at full scale (-32768 or 32767), counted in a local sum, 16 at a time in a
+// loop of fixed length that the compiler turns into vector compares: counted one by one
+// into the member, the count cost more than mixing a small module.
+uint64_t FullScaleSamples(const int16_t* samples, size_t count) {
+    const auto full = [](int16_t sample) {
+        return static_cast<uint16_t>(static_cast<uint16_t>(sample + 32767) >= 0xFFFE);
+    };
+    uint64_t total = 0;
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint16_t group = 0;
+        for (size_t k = 0; k < 16; ++k) group = static_cast<uint16_t>(group + full(samples[i + k]));
+        total += group;
+    }
+    for (; i < count; ++i) total += full(samples[i]);
+    return total;
+}
 
 // One render in progress: the song, the encoder and where the frames stand.
 class Rendering {
@@ -102,8 +122,7 @@ size_t Rendering::RenderChunk(size_t frames) {
     if (Direct()) {
         const size_t got = source_.Render(samples_.data(), frames);
         if (plan_.fade.frames > 0) plan_.fade.Apply(samples_.data(), got, written_);
-        for (size_t i = 0; i < 2 * got; ++i)
-            clipped_ += samples_[i] == INT16_MIN || samples_[i] == INT16_MAX ? 1 : 0;
+        clipped_ += FullScaleSamples(samples_.data(), 2 * got);
         return got;
     }
     const size_t got = source_.RenderFloat(mix_.data(), frames);
