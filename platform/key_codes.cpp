@@ -25,6 +25,14 @@ uint32_t VirtualKeyFromKeycode(int32_t keycode) {
             return VirtualKeyMinus;
         case SDLK_ESCAPE:
             return VirtualKeyEscape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return VirtualKeyReturn;
+        case SDLK_BACKSPACE:
+            return VirtualKeyBackspace;
+        case SDLK_SLASH:
+        case SDLK_KP_DIVIDE:
+            return VirtualKeySlash;
         case SDLK_PAGEUP:
             return VirtualKeyPageUp;
         case SDLK_PAGEDOWN:

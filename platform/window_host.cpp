@@ -58,6 +58,9 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
         case SDL_USEREVENT:
             events.OnWake();
             break;
+        case SDL_TEXTINPUT:
+            events.OnText(event.text.text);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.OnCloseRequest();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -14,6 +14,7 @@ constexpr uint32_t BackgroundColor = 0xD1D1D1;  // light grey
 constexpr uint32_t FrameColor = 0x0000FF;       // pure red
 constexpr uint32_t HeaderTextColor = 0x0000FF;  // pure red
 constexpr uint32_t NfoTextColor = 0xFF0000;     // pure blue
+constexpr uint32_t MatchColor = 0x00FFFF;       // yellow, behind the text the search found
 
 // The header font: cell height 13 pixels, weight 500, "Verdana" or a sans-serif stand-in.
 constexpr int32_t HeaderFontHeight = 13;

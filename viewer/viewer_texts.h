@@ -20,6 +20,9 @@ constexpr const char* CannotOpenText = " cannot be opened: ";
 
 // Shown for a while over the installed sample when the desktop's menu started the viewer.
 constexpr const char* MenuHintText = "Drop a text file on the window, or press Ctrl+O to open one";
+// The search's prompt in the header, before the query, and after it when nothing matches.
+constexpr const char* SearchPromptText = "Find: ";
+constexpr const char* SearchMissingText = "   (not found)";
 // Ctrl+O where no file chooser can be started.
 constexpr const char* NoFileChooserText =
     "No file chooser is installed (zenity or kdialog).\n\rTo show a file, drop it on the "

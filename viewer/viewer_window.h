@@ -31,6 +31,23 @@ constexpr int32_t SidewaysStepColumns = 8;
 constexpr uint32_t NoticeTimerEvent = 11;
 constexpr uint32_t NoticeMilliseconds = 5000;
 
+// A place of the text that the search found: columns [column, column + length) of line.
+struct ViewerMatch {
+    size_t line = 0;
+    int64_t column = 0;
+    int64_t length = 0;
+};
+
+// The search typed in the header (/ or Ctrl+F).
+struct ViewerSearch {
+    bool active = false;
+    std::string query;      // the glyphs looked for (letters match either case)
+    bool hasMatch = false;  // match holds the place found last
+    ViewerMatch match;
+    bool pausedIt = false;   // the search paused the scroll, and its end resumes it
+    bool skipSlash = false;  // the / that opened it is yet to arrive as text
+};
+
 struct ViewerWindow {
     ViewerOptions options;  // from the command line; the defaults show Qor.nFO as always
     Rect clientRect{};
@@ -61,6 +78,7 @@ struct ViewerWindow {
     EncodedText text;       // the file's bytes as they are drawn
     TextLines lines;
     int64_t textColumns = 0;  // the widest line's columns
+    ViewerSearch search;
 };
 
 enum class ViewerResult {
@@ -143,6 +161,18 @@ void ToggleViewerMute(ViewerWindow& window, ViewerPlatform& platform);
 // chosen. A file that cannot be used changes
 // nothing and is reported on the standard error stream.
 void DropFileOnViewer(ViewerWindow& window, ViewerPlatform& platform, const std::string& path);
+// / or Ctrl+F: the search's prompt in the header; the scroll pauses while it is open.
+void StartViewerSearch(ViewerWindow& window, ViewerPlatform& platform, bool fromSlash);
+// Text typed while the search is open extends the query; the first match from the one shown
+// comes into view, highlighted.
+void TypeIntoViewerSearch(ViewerWindow& window, ViewerPlatform& platform, const char* utf8);
+// A key while the search is open: Enter finds the next match (from the text's start again
+// after its end), Esc ends the search, Backspace takes the query's last character back; keys
+// that type are kept from their commands. False for the keys that move the text, which work
+// as ever.
+bool HandleViewerSearchKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// The match highlighted, as far as it lies in band.
+void DrawViewerMatch(ViewerWindow& window, const DrawingObjects& objects, const Rect& band);
 // The files later starts handed over, each shown as a dropped file is; the window comes to
 // the front.
 void ShowHandedFiles(ViewerWindow& window, ViewerPlatform& platform);

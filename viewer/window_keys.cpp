@@ -111,11 +111,17 @@ void HandleViewerControlKey(ViewerWindow& window, const DrawingObjects& objects,
         CopyViewerText(window, platform);
     } else if (virtualKey == VirtualKeyS) {
         SaveViewerPicture(window, objects, platform);
+    } else if (virtualKey == VirtualKeyF) {
+        StartViewerSearch(window, platform, false);
     }
 }
 
 void HandleViewerKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey) {
+    if (window.search.active && HandleViewerSearchKey(window, platform, virtualKey)) return;
     switch (virtualKey) {
+        case VirtualKeySlash:
+            StartViewerSearch(window, platform, true);
+            break;
         case VirtualKeyF1:
             platform.ShowMessage(MessageBoxIcon::Information,
                                  (std::string(AboutText) + AboutKeysText).c_str(), AboutCaption);

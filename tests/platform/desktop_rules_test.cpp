@@ -26,7 +26,7 @@ TEST(KeyCodes, KeysTranslateToTheViewersCodes) {
         {SDLK_m, 0x4D},        {SDLK_ESCAPE, 0x1B},   {SDLK_UP, 0x26},     {SDLK_DOWN, 0x28},
         {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22}, {SDLK_HOME, 0x24},   {SDLK_END, 0x23},
         {SDLK_LEFT, 0x25},     {SDLK_RIGHT, 0x27},    {SDLK_F2, 0},        {SDLK_KP_MULTIPLY, 0},
-        {SDLK_RETURN, 0},      {SDLK_KP_ENTER, 0},    {SDLK_SPACE, 0},     {SDLK_UNKNOWN, 0},
+        {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D}, {SDLK_SPACE, 0},     {SDLK_UNKNOWN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromKeycode(c.key), c.code) << c.key;
 }

@@ -105,6 +105,35 @@ differ=$("$probe" differ "$work/sideways.ppm" "$work/cut.ppm" $((wx + 2)) $((wy 
 [ "$differ" = 0 ] || fail "$differ pixels of the text area differ from the cut text"
 close_viewer
 
+echo "== / searches: the match is highlighted where it stands, Esc ends the search"
+mkdir "$work/search"
+for line in $(seq 0 9); do
+    if [ "$line" = 5 ]; then printf 'at find me here\r\n'; else printf 'line %s\r\n' "$line"; fi
+done >"$work/search/Qor.nFO"
+launch_viewer "$work/search"
+await_viewer_window || fail "no viewer window for the search"
+press p Home
+sleep 0.2
+shot before-search
+xdotool key --delay 30 slash
+xdotool type --delay 30 "FIND"
+sleep 0.3
+shot searching
+yellow() {
+    "$probe" count "$work/$1.ppm" $((wx + $2)) $((wy + $3)) $((wx + $4)) $((wy + $5)) FFFF00
+}
+# "find" is columns 3..6 of line 5, with the text at the area's top.
+inside=$(yellow searching $((3 * 8)) $((31 + 5 * 9)) $((7 * 8)) $((31 + 6 * 9)))
+[ "$inside" -gt 0 ] || fail "no highlight on the match"
+[ "$(yellow searching 0 0 656 410)" = "$inside" ] || fail "highlight outside the match"
+[ "$(header_changes before-search searching 2 2 654 30)" -gt 100 ] || fail "no prompt in the header"
+press Escape
+sleep 0.3
+shot searched
+[ "$(yellow searched 0 0 656 410)" = 0 ] || fail "the highlight stays after Esc"
+has_viewer_window || fail "Esc during the search closed the window"
+close_viewer
+
 echo "== --export writes the text as a picture, without a window: the window's own pixels"
 mkdir "$work/short"
 cp "$short" "$work/short/Qor.nFO"
