@@ -36,6 +36,8 @@ constexpr const char* AboutCaption = "Qor nFO Viewer";
 // The about box's second paragraph, after the text above: the keys the header leaves out.
 constexpr const char* AboutKeysText =
     "\n\r\n\rM music off and on  |  Esc exit\n\rUp, Down a line  |  PgUp, PgDn a page\n\rHome, "
-    "End start, end  |  wheel three lines\n\rDrop a text or a .xm file on the window to open it";
+    "End start, end  |  wheel three lines\n\rLeft, Right sideways  |  E next encoding\n\r/ or "
+    "Ctrl+F search  |  Ctrl+C copy  |  Ctrl+S save as PNG\n\rCtrl+O open a file, or drop a "
+    "text or a .xm file on the window";
 
 }  // namespace qor
