@@ -1,5 +1,6 @@
 // What a handle tells about its module and its play: the song's facts (one pass measured on
 // the side), the texts of the file, and where play stands.
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -11,13 +12,27 @@ namespace {
 // Passes at the handle's rate, played by the sequencer alone on a copy of the module's play
 // fields and a state of its own: the handle's play does not move. The copy shares the song
 // data, which playing only reads. False when there is no memory for the state.
-bool MeasureOnTheSide(const qorxm_player& player, uint32_t passes, PassLength& length) {
+bool MeasureOnTheSide(const qorxm_player& player, uint32_t passes, PassLength& length,
+                      const std::function<bool()>& stopAsked = {}) {
     const std::unique_ptr<SequencerState> state(new (std::nothrow) SequencerState{});
     if (state == nullptr) return false;
     Module side = *player.module;
     side.outputRate = player.rate;
-    length = MeasurePasses(side, *state, passes);
+    length = MeasurePasses(side, *state, passes, stopAsked);
     return true;
+}
+
+int MeasureResult(const PassLength& length, uint64_t* frames) {
+    *frames = length.frames;
+    switch (length.outcome) {
+        case PassLength::Outcome::Measured:
+            return QORXM_OK;
+        case PassLength::Outcome::Endless:
+            return QORXM_ERROR_OUT_OF_RANGE;
+        case PassLength::Outcome::Stopped:
+            break;
+    }
+    return QORXM_ERROR_STOPPED;
 }
 
 // One pass, measured once per rate.
@@ -68,9 +83,16 @@ int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uint64_t* frames
     if (player == nullptr || frames == nullptr) return QORXM_ERROR_ARGUMENT;
     qor::PassLength length;
     if (!qor::api::MeasureOnTheSide(*player, passes, length)) return QORXM_ERROR_MEMORY;
-    *frames = length.frames;
-    return length.outcome == qor::PassLength::Outcome::Measured ? QORXM_OK
-                                                                : QORXM_ERROR_OUT_OF_RANGE;
+    return qor::api::MeasureResult(length, frames);
+}
+
+int qorxm_measure_passes_until(qorxm_player* player, uint32_t passes, int (*stop)(void* user),
+                               void* user, uint64_t* frames) {
+    if (player == nullptr || frames == nullptr || stop == nullptr) return QORXM_ERROR_ARGUMENT;
+    qor::PassLength length;
+    const auto asked = [stop, user] { return stop(user) != 0; };
+    if (!qor::api::MeasureOnTheSide(*player, passes, length, asked)) return QORXM_ERROR_MEMORY;
+    return qor::api::MeasureResult(length, frames);
 }
 
 const char* qorxm_instrument_name(const qorxm_player* player, int instrument) {
@@ -147,6 +169,8 @@ const char* qorxm_status_text(int code) {
             return "out of memory";
         case QORXM_ERROR_OUT_OF_RANGE:
             return "beyond what the handle plays";
+        case QORXM_ERROR_STOPPED:
+            return "stopped by the caller";
         default:
             return "unknown result";
     }

@@ -54,15 +54,16 @@ typedef struct qorxm_player qorxm_player;
 /* Results. 0 is success; every other value says what went wrong. */
 enum qorxm_status {
     QORXM_OK = 0,
-    QORXM_ERROR_ARGUMENT = 1,    /* a null pointer, a rate or an order out of range */
-    QORXM_ERROR_OPEN = 2,        /* the file cannot be read: missing, a folder, locked */
-    QORXM_ERROR_READ = 3,        /* a read or seek callback reported a failure */
-    QORXM_ERROR_NOT_XM = 4,      /* the bytes are not an XM module (no signature) */
-    QORXM_ERROR_DAMAGED = 5,     /* a value in the module cannot be played */
-    QORXM_ERROR_TOO_LARGE = 6,   /* the module would need more memory than allowed */
-    QORXM_ERROR_CUT = 7,         /* the file ends early and QORXM_LOAD_STRICT refuses it */
-    QORXM_ERROR_MEMORY = 8,      /* out of memory */
-    QORXM_ERROR_OUT_OF_RANGE = 9 /* a seek beyond what the handle plays */
+    QORXM_ERROR_ARGUMENT = 1,     /* a null pointer, a rate or an order out of range */
+    QORXM_ERROR_OPEN = 2,         /* the file cannot be read: missing, a folder, locked */
+    QORXM_ERROR_READ = 3,         /* a read or seek callback reported a failure */
+    QORXM_ERROR_NOT_XM = 4,       /* the bytes are not an XM module (no signature) */
+    QORXM_ERROR_DAMAGED = 5,      /* a value in the module cannot be played */
+    QORXM_ERROR_TOO_LARGE = 6,    /* the module would need more memory than allowed */
+    QORXM_ERROR_CUT = 7,          /* the file ends early and QORXM_LOAD_STRICT refuses it */
+    QORXM_ERROR_MEMORY = 8,       /* out of memory */
+    QORXM_ERROR_OUT_OF_RANGE = 9, /* a seek beyond what the handle plays */
+    QORXM_ERROR_STOPPED = 10      /* the caller's stop callback ended a measure */
 };
 
 #define QORXM_MESSAGE_SIZE 256
@@ -136,6 +137,11 @@ QORXM_EXPORT int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts);
  * QORXM_ERROR_OUT_OF_RANGE (*frames the song time measured) when they would last over a day
  * of song time, as passes that never end do. */
 QORXM_EXPORT int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uint64_t* frames);
+/* The same, asking stop(user) every few hundred rows (well under a millisecond of work apart);
+ * a nonzero answer ends the measure with QORXM_ERROR_STOPPED (*frames the song time measured).
+ * For a program that must stay responsive while a long song is measured. */
+QORXM_EXPORT int qorxm_measure_passes_until(qorxm_player* player, uint32_t passes,
+                                            int (*stop)(void* user), void* user, uint64_t* frames);
 /* Instrument i's name (0-based), or null past the last one. */
 QORXM_EXPORT const char* qorxm_instrument_name(const qorxm_player* player, int instrument);
 /* The number of samples of instrument i, or -1 past the last one. */

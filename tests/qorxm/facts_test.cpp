@@ -65,6 +65,12 @@ TEST(Facts, PassLengthIsTheSequencersAndPlayDoesNotMove) {
     EXPECT_EQ(RenderPieces(player.get(), 30000), RenderPieces(unbroken.get(), 30000));
 }
 
+uint64_t SequencerPass(const XmSong& song) {
+    ModulePtr module = LoadSong(song);
+    auto state = std::make_unique<SequencerState>();
+    return MeasurePasses(*module, *state, 1).frames;
+}
+
 TEST(Facts, PassesMeasuredOnTheSide) {
     const XmSong song = TwoToneSong();
     Handle player = LoadHandle(WriteXm(song));
@@ -96,6 +102,21 @@ TEST(Facts, PassesMeasuredOnTheSide) {
     qorxm_facts facts{};
     ASSERT_EQ(qorxm_get_facts(looping.get(), &facts), QORXM_OK);
     EXPECT_EQ(facts.pass_frames, 0u);
+    // Asked to stop, the measure ends with what it has measured.
+    int asked = 0;
+    const auto stopOnThirdQuestion = [](void* user) -> int {
+        return ++*static_cast<int*>(user) >= 3;
+    };
+    EXPECT_EQ(qorxm_measure_passes_until(looping.get(), 1, stopOnThirdQuestion, &asked, &frames),
+              QORXM_ERROR_STOPPED);
+    EXPECT_EQ(asked, 3);
+    EXPECT_GT(frames, 0u);
+    EXPECT_LT(frames, PassLengthLimit);
+    const auto never = [](void*) { return 0; };
+    ASSERT_EQ(qorxm_measure_passes_until(player.get(), 2, never, nullptr, &frames), QORXM_OK);
+    EXPECT_EQ(frames, 2 * SequencerPass(song));
+    EXPECT_EQ(qorxm_measure_passes_until(player.get(), 1, nullptr, nullptr, &frames),
+              QORXM_ERROR_ARGUMENT);
     EXPECT_EQ(qorxm_measure_passes(nullptr, 1, &frames), QORXM_ERROR_ARGUMENT);
     EXPECT_EQ(qorxm_measure_passes(player.get(), 1, nullptr), QORXM_ERROR_ARGUMENT);
 }
@@ -120,7 +141,7 @@ TEST(Version, MacrosAndCallsAgree) {
     EXPECT_EQ(std::to_string(QORXM_VERSION_MAJOR) + "." + std::to_string(QORXM_VERSION_MINOR) +
                   "." + std::to_string(QORXM_VERSION_PATCH),
               qorxm_version());
-    for (int code = QORXM_OK; code <= QORXM_ERROR_OUT_OF_RANGE; ++code)
+    for (int code = QORXM_OK; code <= QORXM_ERROR_STOPPED; ++code)
         EXPECT_STRNE(qorxm_status_text(code), "unknown result") << code;
     EXPECT_STREQ(qorxm_status_text(99), "unknown result");
 }
