@@ -355,6 +355,56 @@ TEST(XmplayTool, PlaysAListPassByPassBackToBackAndSkipsWhatCannotBeLoaded) {
     std::remove(playlist.c_str());
 }
 
+// xmrender's samples of the song with the options, as a WAV's data.
+std::vector<uint8_t> RenderedWith(const std::string& song,
+                                  const std::vector<std::string>& options) {
+    const std::filesystem::path folder = FreshTestFolder("xmplay-render-with");
+    const std::string out = (folder / "render.wav").string();
+    std::vector<std::string> arguments{song, "-o", out};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProgramRun run = RunProgram(XMRENDER_PATH, arguments, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> wav = ReadBytes(out);
+    std::filesystem::remove_all(folder);
+    const uint32_t data =
+        wav.size() >= 44 ? wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24 : 0;
+    return std::vector<uint8_t>(wav.begin() + std::min<size_t>(44, wav.size()),
+                                wav.begin() + std::min<size_t>(44 + data, wav.size()));
+}
+
+// --solo and --mute play what xmrender renders with them; --start begins the first song there
+// (on a block of 884 frames: 25 of them here).
+TEST(XmplayTool, MutesSolosAndStartsAsXmrenderRendersThem) {
+    const std::string song = UniqueTempPath("muted.xm");
+    WriteTempFile(song, WriteXm(ToneSong()));
+    struct Case {
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {{{"--solo", "2"}}, {{"--mute", "1,3"}}, {{"--start", "0.50113379"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.front());
+        const std::vector<uint8_t> expected = RenderedWith(song, c.options);
+        ASSERT_FALSE(expected.empty());
+        const std::string capture = UniqueTempPath("muted.raw");
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(song);
+        XmplayRun run(arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(), 0) << run.Err();
+        const CaptureMatch match = MatchCapture(ReadBytes(capture), expected);
+        ASSERT_TRUE(match.aligned);
+        EXPECT_EQ(match.matchingBytes, expected.size());
+        std::remove(capture.c_str());
+    }
+    XmplayRun wrong({"--solo", "0", song}, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(wrong.Wait(), 2);
+    EXPECT_EQ(
+        wrong.Err().rfind("xmplay: --solo: not a list of channels from 1 to 32 (1,3,5-8): 0\n", 0),
+        0u)
+        << wrong.Err();
+    std::remove(song.c_str());
+}
+
 // --repeat starts the list again after its last song with no gap; --shuffle plays every
 // file once in some order.
 TEST(XmplayTool, RepeatsTheWholeListAndShufflesIt) {

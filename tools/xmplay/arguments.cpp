@@ -5,6 +5,7 @@
 
 #include "options/option_reader.h"
 #include "options/program_output.h"
+#include "tools/common/value_readers.h"
 
 namespace qor {
 namespace {
@@ -19,6 +20,9 @@ enum OptionId {
     LoopsOption,
     ShuffleOption,
     RepeatOption,
+    MuteOption,
+    SoloOption,
+    StartOption,
 };
 
 // A whole number from 1 to PassLimit, or an error naming the problem.
@@ -38,9 +42,40 @@ bool ReadPasses(const std::string& text, uint32_t& passes, std::string& error) {
     return true;
 }
 
+// What was given once already.
+struct Given {
+    bool passes = false;
+    std::string channels;  // --mute or --solo
+    bool start = false;
+};
+
 // Takes one option into the arguments; false with the error set.
-bool Take(const OptionEvent& event, XmplayArguments& arguments, bool& passesGiven) {
+bool Take(const OptionEvent& event, XmplayArguments& arguments, Given& given) {
+    uint32_t listed = 0;
     switch (event.id) {
+        case MuteOption:
+        case SoloOption:
+            if (!given.channels.empty()) {
+                arguments.error = given.channels + " and " + event.name + ": give only one, once";
+                return false;
+            }
+            given.channels = event.name;
+            if (!ReadChannelList(event.value, listed)) {
+                arguments.error =
+                    event.name + ": not a list of channels from 1 to 32 (1,3,5-8): " + event.value;
+                return false;
+            }
+            arguments.mutedChannels = event.id == MuteOption ? listed : ~listed;
+            return true;
+        case StartOption:
+            if (given.start || !ReadTimeSeconds(event.value, arguments.startSeconds)) {
+                arguments.error = given.start
+                                      ? "--start: give it once"
+                                      : "--start: not a time (seconds, or M:SS.s): " + event.value;
+                return false;
+            }
+            given.start = true;
+            return true;
         case ShuffleOption:
             arguments.shuffle = true;
             return true;
@@ -49,11 +84,11 @@ bool Take(const OptionEvent& event, XmplayArguments& arguments, bool& passesGive
             return true;
         case LoopOption:
         case LoopsOption:
-            if (passesGiven) {
+            if (given.passes) {
                 arguments.error = "--loop and --loops: give only one, once";
                 return false;
             }
-            passesGiven = true;
+            given.passes = true;
             if (event.id == LoopOption) {
                 arguments.passes = 0;
                 return true;
@@ -81,8 +116,11 @@ XmplayArguments ReadXmplayArguments(int argc, const char* const* argv) {
                          {"loop", 0, false, LoopOption},
                          {"loops", 0, true, LoopsOption},
                          {"shuffle", 0, false, ShuffleOption},
-                         {"repeat", 0, false, RepeatOption}});
-    bool passesGiven = false;
+                         {"repeat", 0, false, RepeatOption},
+                         {"mute", 0, true, MuteOption},
+                         {"solo", 0, true, SoloOption},
+                         {"start", 0, true, StartOption}});
+    Given given;
     for (;;) {
         const OptionEvent event = reader.Next();
         if (event.fault != OptionFault::None) {
@@ -105,7 +143,7 @@ XmplayArguments ReadXmplayArguments(int argc, const char* const* argv) {
                 event.id == HelpOption ? XmplayCommand::Help : XmplayCommand::Version;
             return arguments;
         }
-        if (!Take(event, arguments, passesGiven)) {
+        if (!Take(event, arguments, given)) {
             arguments.command = XmplayCommand::Error;
             return arguments;
         }
@@ -128,6 +166,9 @@ const char* XmplayHelp() {
            "  --loops N        play N passes of each song (1 to 1000000)\n"
            "  --shuffle        play the files in a random order\n"
            "  --repeat         start the whole list again after its last file\n"
+           "  --mute LIST      silence these pattern channels of every song (1,3,5-8: from 1)\n"
+           "  --solo LIST      silence every other channel\n"
+           "  --start TIME     start the first song at TIME (seconds, or M:SS.s)\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "  --               the arguments after it are files\n"
@@ -152,8 +193,8 @@ const char* XmplayHelp() {
 }
 
 const char* XmplayUsage() {
-    return "usage: xmplay [--loop | --loops N] [--shuffle] [--repeat] FILE...   (xmplay --help "
-           "for more)\n";
+    return "usage: xmplay [--loop | --loops N] [--shuffle] [--repeat] [--mute LIST | --solo LIST]\n"
+           "              [--start TIME] FILE...   (xmplay --help for more)\n";
 }
 
 const char* XmplayVersion() {

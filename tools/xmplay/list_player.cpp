@@ -8,6 +8,7 @@
 #include "player/play_status.h"
 #include "player/player.h"
 #include "tools/common/load_module.h"
+#include "tools/xmplay/channel_mute.h"
 #include "tools/xmplay/safe_text.h"
 #include "tools/xmplay/song_title.h"
 
@@ -39,6 +40,8 @@ ListPlayer::ListPlayer(std::vector<std::string> files, ListPlan plan,
                        std::function<void(const std::string&)> report)
     : passes_(plan.passes),
       repeat_(plan.repeat),
+      mutedChannels_(plan.mutedChannels),
+      startFrame_(plan.startFrame),
       report_(std::move(report)),
       measurer_(files.size()) {
     for (std::string& file : files) {
@@ -71,6 +74,7 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
         song.orderCount = module->songLength;
         measurer_.Request(static_cast<size_t>(index), song.path);
     }
+    MuteChannels(*module, mutedChannels_);
     loaded.index = index;
     loaded.module = std::move(module);
     return true;
@@ -100,7 +104,7 @@ ListPlayer::Loaded ListPlayer::LoadFollowing(int index) {
 }
 
 bool ListPlayer::Start() {
-    StartAt(LoadForward(0), 0);
+    StartAt(LoadForward(0), startFrame_);
     return !finished_;
 }
 

@@ -19,8 +19,10 @@ namespace qor {
 
 // How the list is played.
 struct ListPlan {
-    uint32_t passes = 1;  // of each song; 0 plays each one until the next command
-    bool repeat = false;  // the first file follows the last
+    uint32_t passes = 1;         // of each song; 0 plays each one until the next command
+    bool repeat = false;         // the first file follows the last
+    uint32_t mutedChannels = 0;  // bit k: pattern channel k (from 0) of every song
+    uint64_t startFrame = 0;     // where the first song starts
 };
 
 class ListPlayer {
@@ -71,6 +73,8 @@ private:
     std::vector<Song> songs_;
     const uint32_t passes_;
     const bool repeat_;
+    const uint32_t mutedChannels_;
+    const uint64_t startFrame_;
     std::function<void(const std::string&)> report_;
     PassMeasurer measurer_;
     PlayedBytes played_;

@@ -1,5 +1,6 @@
 // xmplay [options] FILE...: plays XM modules on the default sound device, one after the
 // other. On a terminal it shows what is heard on one status line and takes keys.
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -112,7 +113,9 @@ int Play(const qor::XmplayArguments& arguments) {
         std::mt19937 random(std::random_device{}());
         qor::ShuffleFiles(files, random);
     }
-    qor::ListPlayer list(files, {arguments.passes, arguments.repeat}, report);
+    const auto startFrame = static_cast<uint64_t>(std::llround(arguments.startSeconds * 44100));
+    qor::ListPlayer list(
+        files, {arguments.passes, arguments.repeat, arguments.mutedChannels, startFrame}, report);
     if (!list.Start()) return 1;
     std::optional<qor::RawTerminal> raw;
     if (keys) raw.emplace();

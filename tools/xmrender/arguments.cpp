@@ -9,6 +9,7 @@
 
 #include "options/option_reader.h"
 #include "options/program_output.h"
+#include "tools/common/value_readers.h"
 
 namespace qor {
 
@@ -89,7 +90,6 @@ constexpr uint32_t RateMax = 192000;
 constexpr double GainMin = -60;
 constexpr double GainMax = 24;
 constexpr uint32_t SeparationMax = 200;
-constexpr int ChannelLimit = 32;
 
 enum OptionId {
     HelpOption = 256,
@@ -456,22 +456,9 @@ bool Reader::Seconds(const std::string& option, const std::string& text, double&
 
 // Seconds, or minutes and seconds as M:SS.s.
 bool Reader::Time(const std::string& option, const std::string& text, double& seconds) {
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos) return Seconds(option, text, seconds);
-    const std::string minutes = text.substr(0, colon);
-    const std::string rest = text.substr(colon + 1);
-    uint64_t wholeMinutes = 0;
-    double restSeconds = 0;
-    const bool read = !minutes.empty() &&
-                      minutes.find_first_not_of("0123456789") == std::string::npos &&
-                      rest.size() >= 2 && rest[0] >= '0' && rest[0] <= '5' && rest[1] >= '0' &&
-                      rest[1] <= '9' && (rest.size() == 2 || rest[2] == '.');
-    if (!read || !Count(option, minutes, 1000000, wholeMinutes) ||
-        !Seconds(option, rest, restSeconds))
-        return Fail(option + ": not a time (seconds, or M:SS.s): " + text);
-    seconds = static_cast<double>(wholeMinutes) * 60 + restSeconds;
-    if (seconds > SecondsLimit) return Fail(option + ": too large: " + text);
-    return true;
+    if (!text.empty() && text[0] == '-') return Fail(option + ": must not be negative: " + text);
+    if (ReadTimeSeconds(text, seconds)) return true;
+    return Fail(option + ": not a time (seconds, or M:SS.s): " + text);
 }
 
 bool Reader::Number(const std::string& option, const std::string& text, double low, double high,
@@ -520,28 +507,6 @@ const char* ExtensionOf(AudioFormat format) {
             break;
     }
     return "wav";
-}
-
-bool ReadChannelList(const std::string& text, uint32_t& mask) {
-    mask = 0;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        const std::string item = text.substr(at, comma - at);
-        const size_t dash = item.find('-');
-        const std::string first = item.substr(0, dash);
-        const std::string last = dash == std::string::npos ? first : item.substr(dash + 1);
-        for (const std::string& number : {first, last})
-            if (number.empty() || number.size() > 2 ||
-                number.find_first_not_of("0123456789") != std::string::npos)
-                return false;
-        const int low = std::stoi(first);
-        const int high = std::stoi(last);
-        if (low < 1 || high > ChannelLimit || low > high) return false;
-        for (int channel = low; channel <= high; ++channel) mask |= 1u << (channel - 1);
-        at = comma + 1;
-    }
-    return true;
 }
 
 bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {

@@ -53,10 +53,6 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
 // name without extension; false for any other extension.
 bool FormatOfName(const std::string& path, AudioFormat& format);
 
-// "1,3,5-8": pattern channels from 1 to 32, as trackers number them, into bit k - 1 of mask;
-// false for anything else.
-bool ReadChannelList(const std::string& text, uint32_t& mask);
-
 // "wav", "flac" or "raw": the extension of a format's files, without the dot.
 const char* ExtensionOf(AudioFormat format);
 
