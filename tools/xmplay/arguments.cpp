@@ -193,8 +193,8 @@ const char* XmplayHelp() {
 }
 
 const char* XmplayUsage() {
-    return "usage: xmplay [--loop | --loops N] [--shuffle] [--repeat] [--mute LIST | --solo LIST]\n"
-           "              [--start TIME] FILE...   (xmplay --help for more)\n";
+    return "usage: xmplay [--loop | --loops N] [--shuffle] [--repeat] [--solo LIST] FILE...  "
+           "(xmplay --help for more)\n";
 }
 
 const char* XmplayVersion() {
