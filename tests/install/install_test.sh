@@ -93,7 +93,9 @@ package=$(cd "$prefix" && ls -d lib/python3*/dist-packages/qorxm 2>/dev/null)
 [ -n "$package" ] || fail "the Python module is not installed"
 [ "$(cd "$prefix/$package" && ls | sort | tr '\n' ' ')" = "__init__.py _installed.py " ] ||
     fail "the Python module's folder holds $(ls "$prefix/$package")"
-if /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
+# A library built with a sanitizer cannot be loaded into python3: then only the files count.
+sanitized=$(readelf -d "$lib/libqorxm.so.1" | grep -c -E 'NEEDED.*lib(a|ub|t)san' || true)
+if [ "$sanitized" -eq 0 ] && /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
     frames=$(cd / && env -u QORXM_LIBRARY PYTHONPATH="$prefix/${package%/qorxm}" /usr/bin/python3 -c \
         "import qorxm; print(qorxm.load('$source/resources/theme.xm').render(frames=100).shape)") ||
         fail "the installed Python module does not render"
