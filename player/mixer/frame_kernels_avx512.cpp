@@ -320,7 +320,7 @@ QOR_AVX512 inline void AddGroup(float* frames, const GroupValues& group, const G
 // The floats of a quarter of a group of count frames (1..15) that belong to its frames.
 inline __mmask8 QuarterMask(uint32_t count, uint32_t quarter) {
     const uint32_t floats = 2 * count - 8 * quarter;
-    return floats >= 8 ? 0xFF : static_cast<__mmask8>((1u << floats) - 1);
+    return static_cast<__mmask8>(floats >= 8 ? 0xFFu : (1u << floats) - 1);
 }
 
 // The last frames of a run (count below 16), interpolated as a group whose surplus lanes
