@@ -57,8 +57,13 @@ void MeasureViewerText(ViewerWindow& window) {
     window.textRect.bottom += window.textArea.bottom;
 }
 
+// The name after the last folder separator: '/', and on Windows the backslash as well.
 std::string FileNameOf(const std::string& path) {
+#ifdef _WIN32
+    const size_t slash = path.find_last_of("/\\");
+#else
     const size_t slash = path.find_last_of('/');
+#endif
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

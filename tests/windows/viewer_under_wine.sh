@@ -127,6 +127,16 @@ read -r saved_width saved_height < <(identify -format "%w %h\n" "$work/saved.ppm
 echo "== a second copy hands over and ends at once with exit code 0"
 expect_second_copy_to_end "$work/show"
 
+echo "== a second copy given a file hands it to the window, which shows it"
+mkdir "$work/elsewhere"
+printf 'another text\r\n' >"$work/elsewhere/other.nfo"
+launch_viewer "$work/elsewhere" other.nfo
+await_exit "$launched" 20
+[ "$code" = 0 ] || fail "the start that handed other.nfo over ended with $code"
+title_is() { [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ]; }
+wait_until 10 title_is "other.nfo - Qor NFO Viewer" || fail "the window did not take other.nfo"
+[ "$(viewer_windows | wc -l)" = 1 ] || fail "more than one viewer window"
+
 echo "== X closes: exit code 0"
 press x
 await_exit "$running" 20
