@@ -14,6 +14,8 @@ public:
     virtual void OnKeyDown(uint32_t virtualKey) = 0;
     // The same with Ctrl held (Ctrl+O, Ctrl+C): a key of its own, not the key alone.
     virtual void OnControlKey(uint32_t virtualKey) = 0;
+    // The left button pressed and released at canvas point (x, y) without moving between.
+    virtual void OnClick(int32_t x, int32_t y) = 0;
     // Text typed (UTF-8), as the keyboard's layout makes it; comes after the key's OnKeyDown.
     virtual void OnText(const char* utf8) = 0;
     // The mouse wheel turned by notches, > 0 away from the user (up), < 0 towards.

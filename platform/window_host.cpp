@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/display_retry.h"
 #include "platform/key_codes.h"
@@ -13,8 +15,29 @@
 namespace qor {
 namespace {
 
-SDL_HitTestResult SDLCALL DragFromAnywhere(SDL_Window*, const SDL_Point*, void*) {
+// Every point drags the window but those where a click means something.
+SDL_HitTestResult SDLCALL DragFromAnywhere(SDL_Window*, const SDL_Point* point, void* data) {
+    const auto* host = static_cast<const WindowHost*>(data);
+    if (host->clickTest && host->clickTest(point->x / host->scale, point->y / host->scale)) {
+        return SDL_HITTEST_NORMAL;
+    }
     return SDL_HITTEST_DRAGGABLE;
+}
+
+// A press and a release of the left button no more than a few pixels apart.
+void OnButton(WindowHost& host, HostEvents& events, const SDL_MouseButtonEvent& button) {
+    constexpr int32_t Slack = 3;
+    if (button.button != SDL_BUTTON_LEFT) return;
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
+        host.pressed = true;
+        host.pressX = button.x;
+        host.pressY = button.y;
+        return;
+    }
+    const bool click = host.pressed && std::abs(button.x - host.pressX) <= Slack &&
+                       std::abs(button.y - host.pressY) <= Slack;
+    host.pressed = false;
+    if (click) events.OnClick(button.x / host.scale, button.y / host.scale);
 }
 
 Uint32 WindowFlags(const WindowStyle& style) {
@@ -57,6 +80,10 @@ void Dispatch(WindowHost& host, HostEvents& events, const SDL_Event& event) {
             break;
         case SDL_USEREVENT:
             events.OnWake();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnButton(host, events, event.button);
             break;
         case SDL_TEXTINPUT:
             events.OnText(event.text.text);
@@ -183,7 +210,7 @@ bool OpenHostWindow(WindowHost& host, const char* title, int32_t width, int32_t 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    if (style.draggableEverywhere) SDL_SetWindowHitTest(host.window, &DragFromAnywhere, nullptr);
+    if (style.draggableEverywhere) SDL_SetWindowHitTest(host.window, &DragFromAnywhere, &host);
     return true;
 }
 
@@ -235,6 +262,7 @@ void SetHostWindowTitle(WindowHost& host, const char* title) {
 }
 
 void CloseHostWindow(WindowHost& host) {
+    host.clickTest = nullptr;
     if (host.window == nullptr) return;
     SDL_DestroyWindow(host.window);
     host.window = nullptr;
@@ -253,6 +281,10 @@ void KillHostTimer(WindowHost& host, uint32_t event) {
     for (HostTimer& slot : host.timers) {
         if (slot.timer.active && slot.event == event) StopLoopTimer(slot.timer);
     }
+}
+
+void SetHostClickTest(WindowHost& host, std::function<bool(int32_t, int32_t)> test) {
+    host.clickTest = std::move(test);
 }
 
 void InvalidateHostWindow(WindowHost& host) {

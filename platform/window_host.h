@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/canvas.h"
 #include "platform/host_events.h"
@@ -47,6 +48,12 @@ struct WindowHost {
     Canvas scaled;
     std::array<HostTimer, MaxHostTimers> timers{};
     bool paintPending = false;
+    // Whether a click at a canvas point means something; the window is dragged from any
+    // other point.
+    std::function<bool(int32_t, int32_t)> clickTest;
+    bool pressed = false;  // the left button is down, since (pressX, pressY) in window pixels
+    int32_t pressX = 0;
+    int32_t pressY = 0;
     bool ended = false;
 };
 
@@ -73,6 +80,8 @@ void CloseHostWindow(WindowHost& host);
 // number.
 uint32_t SetHostTimer(WindowHost& host, uint32_t event, uint32_t period);
 void KillHostTimer(WindowHost& host, uint32_t event);
+
+void SetHostClickTest(WindowHost& host, std::function<bool(int32_t, int32_t)> test);
 
 // Asks for a paint once the loop has handled what is waiting.
 void InvalidateHostWindow(WindowHost& host);

@@ -293,6 +293,14 @@ bool DesktopPlatform::WritePicture(const std::string& path, const Canvas& pictur
     return WritePngPicture(path, picture, reason);
 }
 
+bool DesktopPlatform::OpenAddress(const std::string& address) {
+    return SDL_OpenURL(address.c_str()) == 0;
+}
+
+void DesktopPlatform::SetClickTest(std::function<bool(int32_t, int32_t)> test) {
+    SetHostClickTest(host_, std::move(test));
+}
+
 bool DesktopPlatform::SetClipboardText(const std::string& text) {
     return SDL_SetClipboardText(text.c_str()) == 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/canvas.h"
@@ -60,6 +61,11 @@ public:
     // Writes the picture as a PNG file at path; false, with the reason, when it cannot.
     virtual bool WritePicture(const std::string& path, const Canvas& picture,
                               std::string& reason) = 0;
+    // Opens a web or mail address with the desktop's handler; false when it cannot.
+    virtual bool OpenAddress(const std::string& address) = 0;
+    // From now on, test(x, y) tells at a canvas point whether a click there means something
+    // (a link), so that the window is not dragged from there.
+    virtual void SetClickTest(std::function<bool(int32_t, int32_t)> test) = 0;
     // Puts UTF-8 text on the desktop's clipboard; false when that fails.
     virtual bool SetClipboardText(const std::string& text) = 0;
     // Starts the desktop's file chooser; the file chosen arrives as a handed file does

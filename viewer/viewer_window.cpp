@@ -30,6 +30,7 @@ public:
     void OnDropFile(const char* path) override { DropFileOnViewer(window_, platform_, path); }
     void OnCloseRequest() override { CloseViewerWindow(window_, platform_); }
     void OnWake() override { ShowHandedFiles(window_, platform_); }
+    void OnClick(int32_t x, int32_t y) override { ClickViewer(window_, platform_, x, y); }
     void OnText(const char* utf8) override { TypeIntoViewerSearch(window_, platform_, utf8); }
 
 private:

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/rect.h"
 #include "text/text_encoding.h"
 #include "text/text_lines.h"
+#include "text/text_links.h"
 #include "viewer/command_line.h"
 #include "viewer/drawing_objects.h"
 #include "viewer/nfo_file.h"
@@ -171,6 +173,15 @@ void TypeIntoViewerSearch(ViewerWindow& window, ViewerPlatform& platform, const 
 // that type are kept from their commands. False for the keys that move the text, which work
 // as ever.
 bool HandleViewerSearchKey(ViewerWindow& window, ViewerPlatform& platform, uint32_t virtualKey);
+// The glyphs of line up to endColumn.
+std::vector<PlacedGlyph> ViewerLineGlyphs(const ViewerWindow& window, size_t line,
+                                          int64_t endColumn);
+// The links of the lines in band underlined in the text's blue.
+void DrawViewerLinks(ViewerWindow& window, const Rect& band);
+// The address of the link at canvas point (x, y) in the text area; empty where there is none.
+std::string ViewerLinkAt(const ViewerWindow& window, int32_t x, int32_t y);
+// A click (not a drag) at canvas point (x, y): a link there is opened by the desktop.
+void ClickViewer(ViewerWindow& window, ViewerPlatform& platform, int32_t x, int32_t y);
 // The match highlighted, as far as it lies in band.
 void DrawViewerMatch(ViewerWindow& window, const DrawingObjects& objects, const Rect& band);
 // The files later starts handed over, each shown as a dropped file is; the window comes to

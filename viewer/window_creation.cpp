@@ -108,6 +108,8 @@ void InitViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
     ClipToTextArea(window);
     MeasureViewerText(window);
     StartScrolling(window, platform);
+    platform.SetClickTest(
+        [&window](int32_t x, int32_t y) { return !ViewerLinkAt(window, x, y).empty(); });
     StartViewerMusic(window, platform);
     if (window.showMenuHint && window.notice.empty())
         ShowViewerNotice(window, platform, MenuHintText);

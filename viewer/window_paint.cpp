@@ -15,6 +15,7 @@ void RedrawBand(ViewerWindow& window, const DrawingObjects& objects, const Rect&
     DrawCellText(canvas, objects.textFont, window.text, window.lines, window.textRect.left,
                  window.textRect.top, PixelFromColorValue(NfoTextColor));
     canvas.clip = clip;
+    DrawViewerLinks(window, band);
     DrawViewerMatch(window, objects, band);
 }
 

@@ -12,32 +12,14 @@
 namespace qor {
 namespace {
 
-struct PlacedGlyph {
-    int64_t column;
-    uint8_t glyph;
-};
-
 uint8_t Folded(uint8_t glyph) {
     return glyph >= 'A' && glyph <= 'Z' ? static_cast<uint8_t>(glyph + 32) : glyph;
-}
-
-std::vector<PlacedGlyph> GlyphsOfLine(const ViewerWindow& window, size_t line) {
-    size_t start = 0;
-    size_t end = 0;
-    CachedLineBounds(window.text.bytes, window.text.size, window.lines, line, start, end);
-    std::vector<PlacedGlyph> glyphs;
-    ForEachLineGlyph(window.text.bytes + start, end - start, window.text.encoding,
-                     [&](int64_t column, uint8_t glyph) {
-                         glyphs.push_back({column, glyph});
-                         return true;
-                     });
-    return glyphs;
 }
 
 // The first match in line at or after column from; false when there is none.
 bool MatchInLine(const ViewerWindow& window, size_t line, int64_t from, ViewerMatch& match) {
     const std::string& query = window.search.query;
-    const std::vector<PlacedGlyph> glyphs = GlyphsOfLine(window, line);
+    const std::vector<PlacedGlyph> glyphs = ViewerLineGlyphs(window, line, INT64_MAX);
     for (size_t at = 0; at + query.size() <= glyphs.size(); ++at) {
         if (glyphs[at].column < from) continue;
         size_t same = 0;
@@ -122,6 +104,20 @@ void EndSearch(ViewerWindow& window, ViewerPlatform& platform) {
 }
 
 }  // namespace
+
+std::vector<PlacedGlyph> ViewerLineGlyphs(const ViewerWindow& window, size_t line,
+                                          int64_t endColumn) {
+    size_t start = 0;
+    size_t end = 0;
+    CachedLineBounds(window.text.bytes, window.text.size, window.lines, line, start, end);
+    std::vector<PlacedGlyph> glyphs;
+    ForEachLineGlyph(window.text.bytes + start, end - start, window.text.encoding, endColumn,
+                     [&](int64_t column, uint8_t glyph) {
+                         glyphs.push_back({column, glyph});
+                         return true;
+                     });
+    return glyphs;
+}
 
 void StartViewerSearch(ViewerWindow& window, ViewerPlatform& platform, bool fromSlash) {
     ViewerSearch& search = window.search;

@@ -39,6 +39,7 @@ public:
     std::string sample;    // the installed sample; empty for none
     bool chooser = false;  // a file chooser can be started
     std::string clipboard;
+    std::function<bool(int32_t, int32_t)> clickTest;
     std::map<std::string, Canvas> pictures;  // written by WritePicture
     bool picturesWritable = true;
 
@@ -144,6 +145,13 @@ public:
         pictures[path] = picture;
         if (!picturesWritable) reason = "Read-only file system";
         return picturesWritable;
+    }
+    bool OpenAddress(const std::string& address) override {
+        calls.push_back("OpenAddress " + address);
+        return true;
+    }
+    void SetClickTest(std::function<bool(int32_t, int32_t)> test) override {
+        clickTest = std::move(test);
     }
     bool SetClipboardText(const std::string& text) override {
         clipboard = text;

@@ -134,6 +134,34 @@ shot searched
 has_viewer_window || fail "Esc during the search closed the window"
 close_viewer
 
+echo "== a link is underlined, and a click on it opens it with the desktop's handler"
+mkdir "$work/link" "$work/bin"
+printf 'line 0\r\nvisit www.group.example today\r\n' >"$work/link/Qor.nFO"
+printf 'line 0\r\nvisit www_group.example today\r\n' >"$work/link/plain.nfo"
+printf '#!/bin/sh\necho "$@" >"%s"\n' "$work/opened" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+PATH="$work/bin:$PATH" launch_viewer "$work/link" plain.nfo
+await_viewer_window || fail "no viewer window for the plain line"
+press p Home
+sleep 0.3
+shot plain-line
+close_viewer
+PATH="$work/bin:$PATH" launch_viewer "$work/link"
+await_viewer_window || fail "no viewer window for the link"
+press p Home
+sleep 0.3
+shot link-line
+# The second line's lowest row: blue under the address, as the plain line elsewhere.
+row=$((31 + 9 + 8))
+[ "$("$probe" count "$work/link-line.ppm" $((wx + 48)) $((wy + row)) $((wx + 184)) \
+    $((wy + row + 1)) 0000FF)" = 136 ] || fail "the link is not underlined"
+[ "$("$probe" differ "$work/link-line.ppm" "$work/plain-line.ppm" $((wx + 2)) $((wy + 31)) \
+    $((wx + 48)) $((wy + 408)))" = 0 ] || fail "the link's line changed left of the link"
+xdotool mousemove $((wx + 80)) $((wy + 31 + 13)) click 1
+wait_until 5 test -s "$work/opened" || fail "the click opened nothing"
+[ "$(cat "$work/opened")" = "http://www.group.example" ] || fail "opened $(cat "$work/opened")"
+close_viewer
+
 echo "== --export writes the text as a picture, without a window: the window's own pixels"
 mkdir "$work/short"
 cp "$short" "$work/short/Qor.nFO"

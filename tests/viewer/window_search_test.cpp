@@ -110,5 +110,37 @@ TEST_F(WindowSearchTest, CtrlFOpensTheSearchAndAPauseBeforeItStays) {
     EXPECT_FALSE(window.search.active);
 }
 
+// A link is underlined in the text's blue; a click on it opens it, one beside it nothing;
+// the window is not dragged from a link.
+TEST_F(WindowSearchTest, LinksAreUnderlinedAndAClickOpensThem) {
+    // The same line without a link (an address needs its dot after www), for comparison.
+    Create(Bytes("line 0\r\nvisit www_group.example today\r\n"));
+    PlaceViewerText(window, platform, window.textArea.top);
+    Paint();
+    const Canvas plain = window.canvas;
+    Create(Bytes("line 0\r\nvisit www.group.example today\r\n"));
+    PlaceViewerText(window, platform, window.textArea.top);
+    Paint();
+    const int32_t row = window.textArea.top + 9 + 8;  // the second line's lowest row
+    for (int32_t x = window.textArea.left; x < window.textArea.right; ++x) {
+        const bool link = x >= 6 * 8 && x < 23 * 8;
+        if (link) {
+            EXPECT_EQ(PixelAt(window.canvas, x, row), 0x0000FFu) << x;
+        } else {
+            EXPECT_EQ(PixelAt(window.canvas, x, row), PixelAt(plain, x, row)) << x;
+        }
+    }
+
+    ASSERT_TRUE(platform.clickTest);
+    EXPECT_TRUE(platform.clickTest(10 * 8, window.textArea.top + 12));
+    EXPECT_FALSE(platform.clickTest(2 * 8, window.textArea.top + 12));
+    platform.calls.clear();
+    ClickViewer(window, platform, 2 * 8, window.textArea.top + 12);
+    EXPECT_TRUE(platform.calls.empty());
+    ClickViewer(window, platform, 10 * 8, window.textArea.top + 12);
+    EXPECT_EQ(platform.calls.front(), "OpenAddress http://www.group.example");
+    EXPECT_EQ(window.notice, "Opening http://www.group.example");
+}
+
 }  // namespace
 }  // namespace qor
