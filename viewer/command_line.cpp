@@ -164,8 +164,9 @@ std::string UsageText() {
            "Up and Down a line, PgUp and PgDn a page, Home and End the start and the end,\n"
            "the wheel three lines; Left and Right sideways; E the next encoding; / or Ctrl+F\n"
            "search; Ctrl+C copy the text; Ctrl+S save it as a PNG picture; Ctrl+O open a file.\n"
-           "A text file dropped on the window is shown, a .xm file dropped is played. With a\n"
-           "viewer open, a second start with FILE shows FILE in it.\n";
+           "A click on an underlined address opens it. A text file dropped on the window is\n"
+           "shown, a .xm file dropped is played. With a viewer open, a second start with FILE\n"
+           "shows FILE in it.\n";
 }
 
 std::string VersionText() {

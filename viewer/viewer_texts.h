@@ -38,6 +38,6 @@ constexpr const char* AboutKeysText =
     "\n\r\n\rM music off and on  |  Esc exit\n\rUp, Down a line  |  PgUp, PgDn a page\n\rHome, "
     "End start, end  |  wheel three lines\n\rLeft, Right sideways  |  E next encoding\n\r/ or "
     "Ctrl+F search  |  Ctrl+C copy  |  Ctrl+S save as PNG\n\rCtrl+O open a file, or drop a "
-    "text or a .xm file on the window";
+    "text or a .xm file on the window\n\rClick an underlined address to open it";
 
 }  // namespace qor
