@@ -3,11 +3,13 @@
 // clang-format off
 #include <windows.h>
 #include <commdlg.h>
+#include <shellapi.h>
 // clang-format on
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/png_picture.h"
 #include "platform/resources.h"
@@ -224,6 +226,16 @@ bool WindowsPlatform::WritePicture(const std::string& path, const Canvas& pictur
 
 bool WindowsPlatform::SetClipboardText(const std::string& text) {
     return SetWindowsClipboardText(host_.window, text);
+}
+
+bool WindowsPlatform::OpenAddress(const std::string& address) {
+    const auto result = reinterpret_cast<intptr_t>(ShellExecuteW(
+        host_.window, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;  // ShellExecute's success
+}
+
+void WindowsPlatform::SetClickTest(std::function<bool(int32_t, int32_t)> test) {
+    host_.clickTest = std::move(test);
 }
 
 // The common file dialog is modal; the file chosen comes to the window after it has closed.

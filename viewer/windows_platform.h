@@ -53,6 +53,8 @@ public:
     std::string InstalledSample() override;
     bool WritePicture(const std::string& path, const Canvas& picture, std::string& reason) override;
     bool SetClipboardText(const std::string& text) override;
+    bool OpenAddress(const std::string& address) override;
+    void SetClickTest(std::function<bool(int32_t, int32_t)> test) override;
     bool StartFileChooser() override;
 
 private:

@@ -3,7 +3,10 @@
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
+#include <windowsx.h>
 // clang-format on
+
+#include <cstdlib>
 
 #include "platform/window_scale.h"
 #include "player/module/wide_text.h"
@@ -29,6 +32,49 @@ void Paint(Win32Window& host) {
     if (host.events != nullptr) host.events->OnPaint();
     EndPaint(host.window, &paint);
     host.paintContext = nullptr;
+}
+
+// A press where a click means something waits for its release; anywhere else it starts a
+// drag of the window, as a press on a caption does.
+void PressButton(Win32Window& host, int32_t x, int32_t y) {
+    if (host.clickTest && host.clickTest(x / host.scale, y / host.scale)) {
+        host.pressed = true;
+        host.pressX = x;
+        host.pressY = y;
+        SetCapture(host.window);
+        return;
+    }
+    ReleaseCapture();
+    SendMessageW(host.window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void ReleaseButton(Win32Window& host, int32_t x, int32_t y) {
+    constexpr int32_t Slack = 3;
+    if (!host.pressed) return;
+    host.pressed = false;
+    ReleaseCapture();
+    if (std::abs(x - host.pressX) <= Slack && std::abs(y - host.pressY) <= Slack &&
+        host.events != nullptr) {
+        host.events->OnClick(x / host.scale, y / host.scale);
+    }
+}
+
+// WM_CHAR brings UTF-16 units: a surrogate pair's halves come one by one.
+void TypeCharacter(Win32Window& host, wchar_t unit) {
+    if (host.events == nullptr || unit < 0x20 || unit == 0x7F) return;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        host.highSurrogate = unit;
+        return;
+    }
+    std::wstring text;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (host.highSurrogate == 0) return;
+        text = {host.highSurrogate, unit};
+    } else {
+        text = {unit};
+    }
+    host.highSurrogate = 0;
+    host.events->OnText(Utf8FromWide(text).c_str());
 }
 
 void TakeDroppedFiles(Win32Window& host, HDROP drop) {
@@ -70,14 +116,26 @@ LRESULT Handle(Win32Window& host, UINT message, WPARAM wParam, LPARAM lParam) {
                 host.events->OnKeyDown(static_cast<uint32_t>(wParam));
             }
             return 0;
+        case WM_CHAR:
+            TypeCharacter(host, static_cast<wchar_t>(wParam));
+            return 0;
         case WM_LBUTTONDOWN:
-            // Dragging anywhere moves the window, as a drag of a caption would.
-            ReleaseCapture();
-            SendMessageW(host.window, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+            PressButton(host, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            ReleaseButton(host, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             return 0;
         case WM_MOUSEWHEEL:
-            if (host.events != nullptr) {
+            if (host.events == nullptr) return 0;
+            if ((GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0) {
+                host.events->OnSidewaysWheel(-GET_WHEEL_DELTA_WPARAM(wParam) / WheelNotch);
+            } else {
                 host.events->OnWheel(GET_WHEEL_DELTA_WPARAM(wParam) / WheelNotch);
+            }
+            return 0;
+        case WM_MOUSEHWHEEL:
+            if (host.events != nullptr) {
+                host.events->OnSidewaysWheel(GET_WHEEL_DELTA_WPARAM(wParam) / WheelNotch);
             }
             return 0;
         case WM_DROPFILES:
@@ -148,6 +206,7 @@ bool OpenWin32Window(Win32Window& host, const char* title, int32_t width, int32_
 }
 
 void CloseWin32Window(Win32Window& host) {
+    host.clickTest = nullptr;
     if (host.window != nullptr) DestroyWindow(host.window);
     host.window = nullptr;
     host.events = nullptr;

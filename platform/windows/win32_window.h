@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/canvas.h"
@@ -33,6 +34,13 @@ struct Win32Window {
     HDC__* paintContext = nullptr;  // during WM_PAINT
     bool ended = false;
     std::deque<std::string> handedFiles;
+    // Whether a click at a canvas point means something (a link); the window is dragged from
+    // every other point.
+    std::function<bool(int32_t, int32_t)> clickTest;
+    bool pressed = false;  // the left button went down on such a point, at (pressX, pressY)
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    wchar_t highSurrogate = 0;  // the first half of a typed character outside the BMP
 };
 
 // Creates the window, hidden, for a canvas of width x height at the scale chosen for
