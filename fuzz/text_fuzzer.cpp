@@ -1,5 +1,6 @@
 // Arbitrary bytes as a text file the viewer shows: the encoding read (or asked for), UTF-16
-// made UTF-8, the line index and its cache against a plain walk, and the text drawn at any
+// made UTF-8, the text as the clipboard gets it (valid UTF-8), the line index and its cache
+// against a plain walk, the widest line, the links of each line, and the text drawn at any
 // place into a clip: no read outside the text, no pixel outside the clip, and the same
 // pixels however the cache was filled before.
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include "text/line_glyphs.h"
 #include "text/text_encoding.h"
 #include "text/text_lines.h"
+#include "text/text_links.h"
+#include "text/text_width.h"
 #include "text/utf8.h"
 
 namespace {
@@ -50,9 +53,11 @@ void CheckUtf8(const std::string& text) {
     }
 }
 
-// The cache gives the same starts as the walk from the checkpoints, in any order of asking.
+// The cache gives the same starts as the walk from the checkpoints, in any order of asking;
+// no glyph stands past the widest line, and every link lies among its line's glyphs.
 void CheckLines(const EncodedText& text, const TextLines& lines, uint8_t order) {
     const size_t count = lines.lineCount;
+    const int64_t widest = WidestLineColumns(text, lines);
     for (size_t i = 0; i < count && i < 300; ++i) {
         const size_t line = order & 1 ? (i * 37 + order) % count : i;
         size_t start = 0;
@@ -67,6 +72,21 @@ void CheckLines(const EncodedText& text, const TextLines& lines, uint8_t order) 
                              last = column;
                              return true;
                          });
+        std::vector<PlacedGlyph> glyphs;
+        ForEachLineGlyph(text.bytes + start, end - start, text.encoding, 4096,
+                         [&](int64_t column, uint8_t glyph) {
+                             if (column >= widest) std::abort();
+                             glyphs.push_back({column, glyph});
+                             return true;
+                         });
+        int64_t linkEnd = -1;
+        for (const TextLink& link : FindTextLinks(glyphs)) {
+            if (link.column < linkEnd || link.end <= link.column || link.address.empty()) {
+                std::abort();
+            }
+            if (glyphs.empty() || link.end > glyphs.back().column + 1) std::abort();
+            linkEnd = link.end;
+        }
     }
 }
 
@@ -104,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text = {reinterpret_cast<const uint8_t*>(converted.data()), converted.size(),
                 TextEncoding::Utf8};
     }
+    CheckUtf8(Utf8OfText(text));
     TextLines lines;
     IndexTextLines(text.bytes, text.size, steering.maxLines, lines);
     if (lines.lineCount > steering.maxLines) std::abort();
