@@ -10,6 +10,7 @@
 #include "player/module/memory_reader.h"
 #include "player/module/module_file.h"
 #include "player/module/module_texts.h"
+#include "qorxm/adopt_module.h"
 #include "qorxm/player_handle.h"
 
 namespace qor::api {
@@ -76,11 +77,8 @@ int Finish(ModulePtr module, const LoadReport& report, const std::string& where,
         return Fail(error, QORXM_ERROR_CUT, where,
                     "the file ends early, " + DescribeCut(report) + "; strict loading refuses it");
     }
-    auto* player = new (std::nothrow) qorxm_player;
+    qorxm_player* player = AdoptModule(std::move(module), report);
     if (player == nullptr) return Fail(error, QORXM_ERROR_MEMORY, where, "out of memory");
-    player->module = std::move(module);
-    player->texts = TextsOf(report);
-    RestartPlay(*player);
     *out = player;
     if (error != nullptr) *error = qorxm_error{QORXM_OK, ""};
     return QORXM_OK;
@@ -135,6 +133,16 @@ bool ReadStream(const qorxm_io& io, void* user, std::vector<uint8_t>& bytes, int
 }
 
 }  // namespace
+
+qorxm_player* AdoptModule(ModulePtr module, const LoadReport& report) {
+    auto* player = new (std::nothrow) qorxm_player;
+    if (player == nullptr) return nullptr;
+    player->module = std::move(module);
+    player->texts = TextsOf(report);
+    RestartPlay(*player);
+    return player;
+}
+
 }  // namespace qor::api
 
 using qor::api::Fail;

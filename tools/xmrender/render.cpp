@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "player/sequencer/channel_state.h"
-#include "player/sequencer/song_end.h"
 #include "tools/xmrender/audio_encoder.h"
 #include "tools/xmrender/fade.h"
 #include "tools/xmrender/modes.h"
@@ -168,28 +167,31 @@ bool AcceptCut(const RenderRequest& request, const LoadReport& report) {
 // fade and the progress line's percent are known from the first frame; a start into the
 // song shortens the passes by what it leaves out. False when the measurement was stopped or
 // found the passes endless, or the start lies past their end (then error says so).
-bool MakePlan(const RenderRequest& request, Module& module, uint64_t startFrame, Plan& plan,
+bool MakePlan(const RenderRequest& request, SongSource& source, uint64_t startFrame, Plan& plan,
               std::string& error) {
     plan.frames = request.frames;
     if (!request.exactLength) {
-        module.outputRate = request.sound.rate;
-        auto state = std::make_unique<SequencerState>();
-        const PassLength length = MeasurePasses(module, *state, request.passes, StopRequested);
-        if (length.outcome == PassLength::Outcome::Stopped) return false;
-        if (length.outcome == PassLength::Outcome::Endless) {
+        uint64_t frames = 0;
+        const int measured = source.MeasurePasses(request.passes, frames);
+        if (measured == QORXM_ERROR_STOPPED) return false;
+        if (measured == QORXM_ERROR_OUT_OF_RANGE) {
             error = std::string(request.passes == 1 ? "one pass of the song is "
                                                     : "the passes of the song are ") +
                     EndlessLength() +
                     " (it may never end); give the length to render with --seconds or --frames";
             return false;
         }
-        if (startFrame >= length.frames) {
-            error = "the start lies past the end of the song's " +
-                    std::string(request.passes == 1 ? "pass" : "passes") + " (" +
-                    FormatDuration(length.frames * DisplayRate / request.sound.rate) + ")";
+        if (measured != QORXM_OK) {
+            error = qorxm_status_text(measured);
             return false;
         }
-        plan.frames = length.frames - startFrame;
+        if (startFrame >= frames) {
+            error = "the start lies past the end of the song's " +
+                    std::string(request.passes == 1 ? "pass" : "passes") + " (" +
+                    FormatDuration(frames * DisplayRate / request.sound.rate) + ")";
+            return false;
+        }
+        plan.frames = frames - startFrame;
     }
     plan.fade = {plan.frames, std::min(request.fadeFrames, plan.frames)};
     return true;
@@ -207,10 +209,11 @@ bool CheckChannels(const SoundOptions& sound, const Module& module, std::string&
 }
 
 // Opens the song for playing and moves it to the start asked for.
-bool StartSong(const RenderRequest& request, SongSource& source, uint64_t& startFrame,
-               std::string& error) {
+bool StartSong(const RenderRequest& request, ModulePtr module, const LoadReport& report,
+               SongSource& source, uint64_t& startFrame, std::string& error) {
     const SoundOptions& sound = request.sound;
-    if (!source.Open(request.origin, sound.rate, sound.mutedChannels, error)) return false;
+    if (!source.Open(std::move(module), report, sound.rate, sound.mutedChannels, error))
+        return false;
     startFrame = sound.startFrame;
     if (!sound.haveStart) return true;
     if (sound.startOrder >= 0) return source.SeekOrder(sound.startOrder, startFrame, error);
@@ -260,13 +263,12 @@ int Render(const RenderRequest& request) {
     SongSource source;
     uint64_t startFrame = 0;
     if (!CheckChannels(request.sound, *module, error) ||
-        !StartSong(request, source, startFrame, error))
+        !StartSong(request, std::move(module), report, source, startFrame, error))
         return Fail(request.origin.Name(), error);
     Plan plan;
-    if (!MakePlan(request, *module, startFrame, plan, error)) {
+    if (!MakePlan(request, source, startFrame, plan, error)) {
         return StopRequested() ? Stopped(request, output) : Fail(request.origin.Name(), error);
     }
-    module.reset();
     if (plan.frames > frameLimit)
         return Fail(OutputName(request),
                     "the song is longer than a WAV file holds; try --format flac");

@@ -1,29 +1,26 @@
 #include "tools/xmrender/song_source.h"
 
-#include "platform/resources.h"
+#include <utility>
+
+#include "qorxm/adopt_module.h"
+#include "tools/xmrender/stop_request.h"
 
 namespace qor {
 
-bool SongSource::Open(const ModuleOrigin& origin, uint32_t rate, uint32_t mutedChannels,
-                      std::string& error) {
-    qorxm_error fault{};
-    int result = QORXM_OK;
-    if (origin.resource) {
-        const EmbeddedResource* resource =
-            FindResource(ProgramResources(), origin.resourceIdentifier, ResourceTypeRcData);
-        if (resource == nullptr) {
-            error = "no such resource in this program";
-            return false;
-        }
-        result = qorxm_load_memory(resource->bytes, resource->size, 0, &player_, &fault);
-    } else {
-        result = qorxm_load_file(origin.path.c_str(), 0, &player_, &fault);
-    }
+bool SongSource::Open(ModulePtr module, const LoadReport& report, uint32_t rate,
+                      uint32_t mutedChannels, std::string& error) {
+    player_ = api::AdoptModule(std::move(module), report);
+    int result = player_ != nullptr ? QORXM_OK : QORXM_ERROR_MEMORY;
     if (result == QORXM_OK) result = qorxm_set_rate(player_, rate);
     if (result == QORXM_OK) result = qorxm_set_muted_channels(player_, mutedChannels);
     if (result == QORXM_OK) return true;
-    error = fault.message[0] != '\0' ? fault.message : qorxm_status_text(result);
+    error = qorxm_status_text(result);
     return false;
+}
+
+int SongSource::MeasurePasses(uint32_t passes, uint64_t& frames) {
+    const auto stop = [](void*) { return StopRequested() ? 1 : 0; };
+    return qorxm_measure_passes_until(player_, passes, stop, nullptr, &frames);
 }
 
 bool SongSource::SeekFrame(uint64_t frame, std::string& error) {

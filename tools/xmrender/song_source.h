@@ -1,13 +1,15 @@
-// The module as the render plays it, through the engine library's public calls: at the
-// output's rate, with the channels asked for muted, from the start asked for.
+// The module as the render plays it, through the engine library's public calls on a handle
+// over the module xmrender loaded and checked (loaded once): at the output's rate, with the
+// channels asked for muted, from the start asked for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "player/module/module.h"
+#include "player/module/xm_loader.h"
 #include "qorxm.h"
-#include "tools/common/load_module.h"
 
 namespace qor {
 
@@ -18,10 +20,15 @@ public:
     SongSource& operator=(const SongSource&) = delete;
     ~SongSource() { qorxm_free(player_); }
 
-    // Loads the module (a file, or the program's resource) at the rate with the channels
+    // Plays the module loaded (and checked) by the caller, at the rate with the channels
     // muted (bit k: pattern channel k); false with error set when it cannot.
-    bool Open(const ModuleOrigin& origin, uint32_t rate, uint32_t mutedChannels,
+    bool Open(ModulePtr module, const LoadReport& report, uint32_t rate, uint32_t mutedChannels,
               std::string& error);
+
+    // The length of the first passes at the output's rate, measured on the side (play does
+    // not move) and asking StopRequested as it goes: QORXM_OK, QORXM_ERROR_OUT_OF_RANGE
+    // when they last longer than the library measures, QORXM_ERROR_STOPPED, or another code.
+    int MeasurePasses(uint32_t passes, uint64_t& frames);
 
     // Moves play to the frame, or to where the song first enters the order (from 0), and
     // gives the frame play stands at; false with error set when the song never gets there.
