@@ -38,19 +38,22 @@ struct Plan {
     FadeOut fade;
 };
 
-// The samples at full scale (-32768 or 32767), counted in a local sum, 16 at a time in a
-// loop of fixed length that the compiler turns into vector compares: counted one by one
-// into the member, the count cost more than mixing a small module.
+// The samples at full scale (-32768 or 32767: those whose bits, flipped when negative, read
+// 32767). Counted in blocks of fixed length, each into a 16-bit sum that the compiler keeps
+// in vector lanes and adds up once per block: this costs a fraction of what counting 16 at
+// a time did, which added up the lanes every 16 samples.
 uint64_t FullScaleSamples(const int16_t* samples, size_t count) {
+    constexpr size_t Block = 1024;  // a lane's sum stays far below 65536
     const auto full = [](int16_t sample) {
-        return static_cast<uint16_t>(static_cast<uint16_t>(sample + 32767) >= 0xFFFE);
+        return static_cast<uint16_t>((sample ^ (sample >> 15)) == 32767);
     };
     uint64_t total = 0;
     size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        uint16_t group = 0;
-        for (size_t k = 0; k < 16; ++k) group = static_cast<uint16_t>(group + full(samples[i + k]));
-        total += group;
+    for (; i + Block <= count; i += Block) {
+        uint16_t inBlock = 0;
+        for (size_t k = 0; k < Block; ++k)
+            inBlock = static_cast<uint16_t>(inBlock + full(samples[i + k]));
+        total += inBlock;
     }
     for (; i < count; ++i) total += full(samples[i]);
     return total;
