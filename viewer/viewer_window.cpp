@@ -41,11 +41,26 @@ private:
 
 }  // namespace
 
+// The text of the options; when it cannot be opened, a file a later start handed over
+// meanwhile (while the box said so) is shown instead, so that the later start's file is not
+// lost.
+bool LoadFirstText(ViewerWindow& window, ViewerPlatform& platform) {
+    if (LoadNfoFile(window, platform)) return true;
+    std::string handed;
+    while (platform.TakeHandedFile(handed)) {
+        window.options.textPath = handed;
+        window.options.fromMenu = false;
+        if (LoadNfoFile(window, platform)) return true;
+    }
+    return false;
+}
+
 ViewerResult RunViewerWindow(ViewerWindow& window, const DrawingObjects& objects,
                              ViewerPlatform& platform) {
-    if (!LoadNfoFile(window, platform)) {
-        return window.options.textPath.empty() ? ViewerResult::TextMissing
-                                               : ViewerResult::NamedTextMissing;
+    const bool named = !window.options.textPath.empty();
+    if (!LoadFirstText(window, platform)) {
+        return named || !window.options.textPath.empty() ? ViewerResult::NamedTextMissing
+                                                         : ViewerResult::TextMissing;
     }
     if (!platform.CreateWindow(ViewerTemplate)) {
         platform.UnmapText(window.file);

@@ -342,6 +342,24 @@ TEST_F(ViewerOpeningTest, CtrlCCopiesTheWholeTextAsUtf8) {
     EXPECT_EQ(window.notice, "The text is on the clipboard (2 lines)");
 }
 
+// A later start's file handed over while the missing-file box showed is shown, not lost.
+TEST_F(ViewerOpeningTest, AFileHandedOverWhileTheMissingFileBoxShowsIsShown) {
+    FakeViewerPlatform fake;
+    fake.files = {{"/home/b.nfo", VariedLines(7)}};
+    fake.handed = {"/home/gone.nfo", "/home/b.nfo"};
+    ViewerWindow created;
+    EXPECT_EQ(RunViewerWindow(created, objects, fake), ViewerResult::Closed);
+    EXPECT_EQ(created.lines.lineCount, 7u);
+    EXPECT_EQ(created.textName, "/home/b.nfo");
+    EXPECT_EQ(fake.calls[0], "OpenText Qor.nFO");
+    EXPECT_EQ(fake.calls[2], "OpenText /home/gone.nfo");
+
+    FakeViewerPlatform none;
+    none.textExists = false;
+    ViewerWindow missing;
+    EXPECT_EQ(RunViewerWindow(missing, objects, none), ViewerResult::TextMissing);
+}
+
 TEST_F(ViewerOpeningTest, TheLoopsDropsAndWheelReachTheirHandlers) {
     platform.files = {{"Qor.nFO", VariedLines(5)}, {"/drop/b.nfo", VariedLines(70)}};
     platform.loop = [](HostEvents& events) {
