@@ -118,6 +118,44 @@ TEST_F(SoundOptionTest, GainScalesTheMixAndCountsWhatClips) {
     EXPECT_EQ(RunRender({song_, "-o", "-"}, folder_).err, "");
 }
 
+// Eight channels of the saw at full volume: the player's own samples reach full scale.
+XmSong LoudSong() {
+    XmSong song = SawSong();
+    song.channelCount = 8;
+    song.patterns[0] = XmPattern{};
+    song.patterns[0].rowCount = 8;
+    for (uint16_t channel = 0; channel < 8; ++channel)
+        song.patterns[0].Put(0, channel, {static_cast<uint8_t>(49 + channel), 1, 0x50, 0, 0});
+    return song;
+}
+
+TEST_F(SoundOptionTest, ThePlayersOwnSamplesAtFullScaleAreCountedExactly) {
+    // One pass, and lengths that end within the counter's blocks and past a chunk's end.
+    const std::string loud = WriteBytes(folder_ / "loud.xm", WriteXm(LoudSong()));
+    for (const std::vector<std::string>& length : {std::vector<std::string>{},
+                                                   {"--frames", "1"},
+                                                   {"--frames", "1000"},
+                                                   {"--frames", "70001"}}) {
+        std::vector<std::string> arguments{loud, "-o", "-", "--format", "raw"};
+        arguments.insert(arguments.end(), length.begin(), length.end());
+        const ProgramRun run = RunRender(arguments, folder_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<int16_t> samples(run.out.size() / 2);
+        std::memcpy(samples.data(), run.out.data(), samples.size() * 2);
+        const auto full = std::count_if(samples.begin(), samples.end(), [](int16_t sample) {
+            return sample == 32767 || sample == -32768;
+        });
+        const std::string expected =
+            full == 0 ? ""
+                      : "xmrender: standard output: " + std::to_string(full) +
+                            " samples at full scale (clipped); a lower --gain keeps them whole\n";
+        EXPECT_EQ(run.err, expected) << (length.empty() ? "one pass" : length[1]);
+        if (length.empty()) {
+            EXPECT_GT(full, 100) << "the song must clip";
+        }
+    }
+}
+
 TEST_F(SoundOptionTest, MonoIsSeparationZeroAndWidthScalesTheSides) {
     const std::vector<int16_t> plain = Raw({});
     const std::vector<int16_t> mono = Raw({"--mono"});
