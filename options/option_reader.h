@@ -31,7 +31,7 @@ constexpr int OperandId = 1;
 
 // One option or operand met, or the end of the arguments, or a fault.
 struct OptionEvent {
-    int id = 0;  // the spec's id or OperandId; 0 at the end or on a fault
+    int id = 0;  // the option's id or OperandId; 0 at the end or on a fault
     OptionFault fault = OptionFault::None;
     std::string written;     // the whole argument as written: "--loops=2"
     std::string spelled;     // the option as written without its value: "-o", "--lo"
