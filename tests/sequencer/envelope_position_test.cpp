@@ -13,11 +13,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
-
-int32_t VolumeEnvelope(const Channel& channel) {
-    return channel.volEnvOutput;
-}
 
 // Points (0,64), (22,0) with the sustain on point 0. Row 0 C-5 01, row 1 C-5 .. .. L00, the
 // key-off on row 5, at speed 10: the envelope holds at 64 until the key-off, then falls

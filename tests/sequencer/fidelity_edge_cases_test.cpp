@@ -14,7 +14,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
 
 constexpr uint8_t D4 = C4 + 2;
 

@@ -12,11 +12,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
-
-int32_t VolumeEnvelope(const Channel& channel) {
-    return channel.volEnvOutput;
-}
 
 XmInstrument FallingEnvelope() {
     XmInstrument instrument = PlainInstrument();

@@ -14,11 +14,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
-
-int32_t VolumeEnvelope(const Channel& channel) {
-    return channel.volEnvOutput;
-}
 
 // A volume envelope of 8 ticks from 64 to 0, looped; a fade-out of 512 a tick.
 XmInstrument LoopedFallInstrument() {

@@ -11,7 +11,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
 
 int32_t Triggered(const Channel& channel) {
     return (channel.updateFlags & UpdateTrigger) != 0;

@@ -20,6 +20,9 @@
 
 namespace qor::sequencer_test {
 
+// The values SongRun::Collect gives, one a tick.
+using Values = std::vector<int32_t>;
+
 // Cell notes. C-4 gives note 48: linear period 4608 (8,363 Hz), Amiga period 1712.
 constexpr uint8_t C4 = 49;
 constexpr uint8_t C5 = 61;
@@ -57,6 +60,11 @@ inline XmSample PlainSample(uint8_t volume = 64) {
 
 inline XmInstrument PlainInstrument(XmSample sample = PlainSample()) {
     return OneSampleInstrument(std::move(sample));
+}
+
+// The channel's volume envelope output, for SongRun::Collect.
+inline int32_t VolumeEnvelope(const Channel& channel) {
+    return channel.volEnvOutput;
 }
 
 // One pattern of `rows` rows holding the given cells, played once at `speed`.

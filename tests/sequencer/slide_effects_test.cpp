@@ -11,7 +11,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
 
 int32_t Volume(const Channel& channel) {
     return channel.volume;
