@@ -12,7 +12,6 @@ namespace qor {
 namespace {
 
 using namespace sequencer_test;
-using Values = std::vector<int32_t>;
 
 int32_t PeriodDelta(const Channel& channel) {
     return channel.periodDelta;
@@ -235,6 +234,17 @@ TEST(WaveformEffects, ArpeggioAfterASlideCountsFromTheNearestSemitone) {
     EXPECT_EQ(run.Collect(6, PeriodDelta), (Values{0, 748, 748, 0, 748, 748}));
 }
 
+// Plays a song at speed 3 whose row 0 slides and whose row 1 holds 00C: checks the period the
+// slide left, then the arpeggio's delta on tick 1 of row 1 (y) and on tick 2 (x).
+void ExpectArpeggioAfterSlide(const XmSong& song, int32_t period, int32_t withY, int32_t withX) {
+    SongRun run(song);
+    run.Tick(5);
+    ASSERT_EQ(run.channel().period, period);
+    EXPECT_EQ(run.channel().periodDelta, withY);
+    run.Tick();
+    EXPECT_EQ(run.channel().periodDelta, withX);
+}
+
 struct OffGridCase {
     uint8_t slide;  // 1xx at speed 3: two slides of 4 x xx
     int32_t period;
@@ -255,12 +265,7 @@ TEST(WaveformEffects, ArpeggioOffTheGridRoundsToTheNearestNoteHalfWayDown) {
         SCOPED_TRACE(testing::Message() << "slide " << int{c.slide});
         XmSong song = RowsSong({MakeCell(C4, 1, 0, '1', c.slide), EffectCell('0', 0x0C)});
         song.tempo = 3;
-        SongRun run(song);
-        run.Tick(5);
-        ASSERT_EQ(run.channel().period, c.period);
-        EXPECT_EQ(run.channel().periodDelta, c.withY);
-        run.Tick();
-        EXPECT_EQ(run.channel().periodDelta, c.withX);
+        ExpectArpeggioAfterSlide(song, c.period, c.withY, c.withX);
     }
 }
 
@@ -290,12 +295,7 @@ TEST(WaveformEffects, ArpeggioGridOfTheFinetuneAndBeyondNote0) {
         XmSong song = RowsSong({c.slide, EffectCell('0', 0x0C)});
         song.instruments = {PlainInstrument(sample)};
         song.tempo = 3;
-        SongRun run(song);
-        run.Tick(5);
-        ASSERT_EQ(run.channel().period, c.period);
-        EXPECT_EQ(run.channel().periodDelta, c.withY);
-        run.Tick();
-        EXPECT_EQ(run.channel().periodDelta, c.withX);
+        ExpectArpeggioAfterSlide(song, c.period, c.withY, c.withX);
     }
 }
 
