@@ -10,12 +10,12 @@
 #include <string>
 
 #include "fuzz/module_checks.h"
-#include "fuzz/utf8_check.h"
 #include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
 #include "player/sequencer/channel_state.h"
 #include "player/sequencer/song_end.h"
 #include "player/sequencer/tick_driver.h"
+#include "tests/support/utf8_check.h"
 #include "tools/xmrender/info_text.h"
 #include "tools/xmrender/module_facts.h"
 
@@ -41,7 +41,7 @@ uint64_t WatchedPass(qor::Module& module) {
 }
 
 void CheckText(const std::string& text) {
-    if (!qor::fuzz::ValidUtf8(text)) Fail("the text is not UTF-8");
+    if (!qor::ValidUtf8(text)) Fail("the text is not UTF-8");
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool c1 =
@@ -52,7 +52,7 @@ void CheckText(const std::string& text) {
 }
 
 void CheckJson(const std::string& json) {
-    if (!qor::fuzz::ValidUtf8(json)) Fail("the JSON is not UTF-8");
+    if (!qor::ValidUtf8(json)) Fail("the JSON is not UTF-8");
     if (json.empty() || json.front() != '{' || json.back() != '\n') Fail("the JSON's shape");
     for (size_t i = 0; i + 1 < json.size(); ++i) {
         if (static_cast<unsigned char>(json[i]) < 0x20) Fail("raw control character in the JSON");

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/utf8_check.h"
+#include "tests/support/utf8_check.h"
 #include "tools/xmplay/status_line.h"
 
 namespace {
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.muted = input.ConsumeBool();
     view.title = input.ConsumeRemainingBytesAsString();
     const std::string text = qor::StatusText(view, width);
-    if (!qor::fuzz::ValidUtf8(text)) Fail("the status line is not UTF-8");
+    if (!qor::ValidUtf8(text)) Fail("the status line is not UTF-8");
     size_t columns = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -14,6 +14,7 @@
 #include "tests/support/hostile_songs.h"
 #include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/utf8_check.h"
 #include "tools/common/load_module.h"
 
 namespace qor {
@@ -286,30 +287,6 @@ TEST_F(XmrenderInfoTest, ARenderOfAnEndlessSongNeedsALengthAndSaysSo) {
     const ProgramRun given = Xmrender({path, "-o", out, "--seconds", "1"});
     EXPECT_EQ(given.status, 0) << given.err;
     EXPECT_EQ(std::filesystem::file_size(out), 44u + 44100 * 4);
-}
-
-// True when text is valid UTF-8 (shortest forms, no surrogates, at most U+10FFFF).
-bool ValidUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80                    ? 1
-                              : lead >= 0xC2 && lead <= 0xDF ? 2
-                              : lead >= 0xE0 && lead <= 0xEF ? 3
-                              : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                             : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = code << 6 | (next & 0x3F);
-        }
-        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 TEST_F(XmrenderInfoTest, JsonIsValidUtf8WhateverBytesTheFileNameHolds) {

@@ -1,10 +1,10 @@
-// Whether text is valid UTF-8, for the fuzzers that check what the tools print.
+// Whether text is valid UTF-8, for the tests and fuzzers that check what the tools print.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-namespace qor::fuzz {
+namespace qor {
 
 // True when every character is a shortest-form UTF-8 sequence of a scalar value (no
 // surrogates, nothing past U+10FFFF).
@@ -32,4 +32,4 @@ inline bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace qor::fuzz
+}  // namespace qor
