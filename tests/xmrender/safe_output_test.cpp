@@ -219,12 +219,7 @@ int RenderWithStandardOutputOn(const std::vector<std::string>& arguments, const 
         const int error = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(error, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(XMRENDER_PATH)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(XMRENDER_PATH, argv.data());
-        ::_exit(127);
+        ExecRender(arguments);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
