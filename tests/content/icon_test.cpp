@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/content/committed_file.h"
 #include "tools/compose/bmp_image.h"
@@ -21,6 +22,20 @@ uint32_t Field(const std::vector<uint8_t>& bytes, size_t offset, int size) {
     uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes.at(offset + i);
     return value;
+}
+
+// A little-endian header field and the value it must hold.
+struct HeaderField {
+    const char* name;
+    size_t offset;
+    int size;
+    uint32_t expected;
+};
+
+void ExpectFields(const std::vector<uint8_t>& bytes, const std::vector<HeaderField>& fields) {
+    for (const HeaderField& f : fields) {
+        EXPECT_EQ(Field(bytes, f.offset, f.size), f.expected) << f.name;
+    }
 }
 
 TEST(Icon, GeneratorDrawsTheCommittedIcon) {
@@ -41,12 +56,7 @@ TEST(Icon, WindowsIconHoldsTheBmpsPixels) {
     const std::vector<uint8_t> bmp = CommittedFile(IconPath);
     constexpr size_t PixelBytes = 64 * 64 * 4;
     ASSERT_EQ(ico.size(), 22u + 40u + PixelBytes + 64u * 8u);
-    const struct {
-        const char* field;
-        size_t offset;
-        int size;
-        uint32_t expected;
-    } fields[] = {
+    const std::vector<HeaderField> fields = {
         {"type", 2, 2, 1},
         {"count", 4, 2, 1},
         {"width", 6, 1, 64},
@@ -56,7 +66,7 @@ TEST(Icon, WindowsIconHoldsTheBmpsPixels) {
         {"header size", 22, 4, 40},
         {"double height", 30, 4, 128},
     };
-    for (const auto& f : fields) EXPECT_EQ(Field(ico, f.offset, f.size), f.expected) << f.field;
+    ExpectFields(ico, fields);
     EXPECT_TRUE(std::equal(ico.begin() + 62, ico.begin() + 62 + PixelBytes, bmp.begin() + 122));
     EXPECT_TRUE(
         std::all_of(ico.begin() + 62 + PixelBytes, ico.end(), [](uint8_t b) { return b == 0; }));
@@ -65,12 +75,7 @@ TEST(Icon, WindowsIconHoldsTheBmpsPixels) {
 TEST(Icon, Is64By64With32BitPixelsAndAnAlphaMask) {
     const std::vector<uint8_t> bytes = CommittedFile(IconPath);
     ASSERT_EQ(bytes.size(), 14u + 108u + 64u * 64u * 4u);
-    const struct {
-        const char* field;
-        size_t offset;
-        int size;
-        uint32_t expected;
-    } fields[] = {
+    const std::vector<HeaderField> fields = {
         {"signature", 0, 2, 0x4D42},
         {"file size", 2, 4, 16506},
         {"pixel offset", 10, 4, 122},
@@ -85,9 +90,7 @@ TEST(Icon, Is64By64With32BitPixelsAndAnAlphaMask) {
         {"blue mask", 62, 4, 0x000000FF},
         {"alpha mask", 66, 4, 0xFF000000},
     };
-    for (const auto& f : fields) {
-        EXPECT_EQ(Field(bytes, f.offset, f.size), f.expected) << f.field;
-    }
+    ExpectFields(bytes, fields);
 }
 
 TEST(Icon, CornersAreClearAndTheMiddleIsOpaque) {
