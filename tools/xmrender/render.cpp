@@ -38,19 +38,11 @@ struct Plan {
     FadeOut fade;
 };
 
-// Where the system picks among clones of a function at load time, the full-scale count is
-// also built for AVX2, which counts twice as many samples an instruction.
-#if defined(__x86_64__) && defined(__linux__)
-#define QOR_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#else
-#define QOR_AVX2_CLONE
-#endif
-
 // The samples at full scale (-32768 or 32767: those whose bits, flipped when negative, read
 // 32767). Counted in blocks of fixed length, each into a 16-bit sum that the compiler keeps
 // in vector lanes and adds up once per block: this costs a fraction of what counting 16 at
 // a time did, which added up the lanes every 16 samples.
-QOR_AVX2_CLONE uint64_t FullScaleSamples(const int16_t* samples, size_t count) {
+uint64_t FullScaleSamples(const int16_t* samples, size_t count) {
     constexpr size_t Block = 1024;  // a lane's sum stays far below 65536
     const auto full = [](int16_t sample) {
         return static_cast<uint16_t>((sample ^ (sample >> 15)) == 32767);
