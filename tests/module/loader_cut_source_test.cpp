@@ -211,18 +211,6 @@ XmSong DeclaringSamples(std::vector<std::pair<bool, uint32_t>> widthsAndBytes) {
     return SongWithSamples(samples);
 }
 
-XmSong DeclaringLongPatterns(int count) {
-    XmSong song = EmptySong();
-    song.channelCount = 32;
-    for (int p = 0; p < count; ++p) {
-        XmPattern pattern;
-        pattern.rowCount = 65535;
-        pattern.rawData = std::vector<uint8_t>{};
-        song.patterns.push_back(pattern);
-    }
-    return song;
-}
-
 // 25 patterns of 262 MB (the cells are allocated as declared) and a sample that holds 8 MB:
 // too much only together.
 XmSong PatternsAndAHeldSample() {

@@ -16,19 +16,6 @@ XmInstrument InstrumentWithSamples(int count) {
     return instrument;
 }
 
-// `count` empty patterns of 65535 rows at 32 channels, each taking 10.5 MB once loaded.
-XmSong LargePatternsSong(int count) {
-    XmSong song = EmptySong();
-    song.channelCount = 32;
-    for (int p = 0; p < count; ++p) {
-        XmPattern pattern;
-        pattern.rowCount = 65535;
-        pattern.rawData = std::vector<uint8_t>{};
-        song.patterns.push_back(pattern);
-    }
-    return song;
-}
-
 TEST(PartialRelease, FailureAtTheThirdInstrumentKeepsTheFirstTwo) {
     XmSong song = EmptySong();
     song.orders = {0, 3};
@@ -54,7 +41,7 @@ TEST(PartialRelease, FailureAtTheThirdInstrumentKeepsTheFirstTwo) {
 TEST(PartialRelease, FailureInsideAnInstrumentLeavesItsLaterSlotsEmpty) {
     // 25 patterns of 65535 rows at 32 channels take 262 MB; the second sample of the second
     // instrument holds 8 MB more, past the limit.
-    XmSong song = LargePatternsSong(25);
+    XmSong song = DeclaringLongPatterns(25);
     XmInstrument instrument = InstrumentWithSamples(3);
     instrument.samples[1].sixteenBit = true;
     instrument.samples[1].frames.assign(4000000, 1);
@@ -70,7 +57,7 @@ TEST(PartialRelease, FailureInsideAnInstrumentLeavesItsLaterSlotsEmpty) {
 }
 
 TEST(PartialRelease, FailureAmongThePatternsLeavesNoInstruments) {
-    XmSong song = LargePatternsSong(40);
+    XmSong song = DeclaringLongPatterns(40);
     song.instruments = {InstrumentWithSamples(1)};
     LoadAttempt attempt = AttemptLoad(WriteXm(song));
     ASSERT_FALSE(attempt.loaded);

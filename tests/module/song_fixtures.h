@@ -27,6 +27,19 @@ inline XmSong SongWithSamples(std::vector<XmSample> samples) {
     return song;
 }
 
+// `count` empty patterns of 65535 rows at 32 channels, each taking 10.5 MB once loaded.
+inline XmSong DeclaringLongPatterns(int count) {
+    XmSong song = EmptySong();
+    song.channelCount = 32;
+    for (int p = 0; p < count; ++p) {
+        XmPattern pattern;
+        pattern.rowCount = 65535;
+        pattern.rawData = std::vector<uint8_t>{};
+        song.patterns.push_back(pattern);
+    }
+    return song;
+}
+
 inline ActiveReader MemoryReaderOver(const std::vector<uint8_t>& bytes) {
     ActiveReader reader{MemoryReader, {}};
     reader.state.sourceSize = static_cast<int32_t>(bytes.size());
