@@ -1,11 +1,13 @@
-// Fuzzer bytes through the library's public calls only: the last eight bytes choose the
-// rate, the passes, the muted channels, where to seek and how to render; the bytes before
-// them are loaded as a module (so a seed module loads, cut by eight bytes). Whatever the bytes,
-// every call returns a value and the frames rendered stay within what was asked for.
+// Fuzzer bytes through the library's public calls only: the last eight bytes choose the load
+// flags, the rate, the passes, the muted channels, where to seek, how to render and how far to
+// trace; the bytes before them are loaded as a module (so a seed module loads, cut by eight
+// bytes). Whatever the bytes, every call returns a value and the frames rendered stay within
+// what was asked for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "qorxm.h"
@@ -28,6 +30,11 @@ void Play(qorxm_player* player, const uint8_t* options) {
     qorxm_set_muted_channels(player, options[2] | uint32_t{options[3]} << 24);
     qorxm_facts facts{};
     Check(qorxm_get_facts(player, &facts) == QORXM_OK, "facts refused");
+    qorxm_facts loaded{};
+    Check(qorxm_get_loaded_facts(player, &loaded) == QORXM_OK, "loaded facts refused");
+    loaded.pass_frames = facts.pass_frames;
+    Check(std::memcmp(&loaded, &facts, sizeof facts) == 0, "loaded facts that differ");
+    Check(qorxm_pattern_slots(player) >= 0, "no pattern slots");
     qorxm_seek_order(player, options[4] % (facts.orders + 2) - 1);
     qorxm_seek_frame(player, uint64_t{options[5]} * 883);
     std::vector<int16_t> frames(2 * MaxFrames);
@@ -46,6 +53,29 @@ void Play(qorxm_player* player, const uint8_t* options) {
     Check(position.order >= 0 && position.order < 256, "position outside the order table");
 }
 
+// The sequencer alone for up to 256 ticks, every channel read after each.
+void Trace(const qorxm_player* player, const uint8_t* options) {
+    qorxm_trace* trace = nullptr;
+    Check(qorxm_trace_start(player, &trace) == QORXM_OK, "trace refused");
+    qorxm_facts facts{};
+    qorxm_get_loaded_facts(player, &facts);
+    for (int tick = 0; tick <= options[6]; ++tick) {
+        qorxm_tick_state state{};
+        Check(qorxm_trace_tick(trace, &state) == QORXM_OK, "trace tick refused");
+        Check(state.order >= 0 && state.order < 256, "trace outside the order table");
+        for (int channel = 0; channel < facts.channels; ++channel) {
+            qorxm_channel_state held{};
+            Check(qorxm_trace_channel(trace, channel, &held) == QORXM_OK, "channel refused");
+        }
+    }
+    qorxm_trace_free(trace);
+}
+
+unsigned LoadFlags(uint8_t option) {
+    return (option & 0x80 ? QORXM_LOAD_STRICT : 0u) | (option & 0x40 ? QORXM_LOAD_PLAYABLE : 0u) |
+           (option & 0x20 ? QORXM_LOAD_REASON_ONLY : 0u);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,11 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* options = data + size - OptionBytes;
     qorxm_player* player = nullptr;
     qorxm_error error{};
-    const int result = qorxm_load_memory(
-        data, size - OptionBytes, options[0] & 0x80 ? QORXM_LOAD_STRICT : 0, &player, &error);
+    const int result =
+        qorxm_load_memory(data, size - OptionBytes, LoadFlags(options[0]), &player, &error);
     Check((result == QORXM_OK) == (player != nullptr), "a result that disagrees with the handle");
     Check(result == error.code, "an error record that disagrees with the result");
-    if (player != nullptr) Play(player, options);
+    Check(std::memchr(error.message, '\0', sizeof error.message) != nullptr, "an unended message");
+    if (player != nullptr) {
+        Trace(player, options);
+        Play(player, options);
+    }
     qorxm_free(player);
     return 0;
 }

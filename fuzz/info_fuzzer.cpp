@@ -15,6 +15,7 @@
 #include "player/sequencer/channel_state.h"
 #include "player/sequencer/song_end.h"
 #include "player/sequencer/tick_driver.h"
+#include "qorxm.h"
 #include "tests/support/utf8_check.h"
 #include "tools/xmrender/info_text.h"
 #include "tools/xmrender/module_facts.h"
@@ -75,10 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qor::LoadReport report;
     const bool loaded = qor::LoadModuleWithReport(*module, reader, report);
     reader.operations.close(reader.state);
+    qorxm_player* player = nullptr;
+    const int result = qorxm_load_memory(bytes, byteCount, 0, &player, nullptr);
+    if ((result == QORXM_OK) != loaded) Fail("the library and the loader disagree");
     if (!loaded) return 0;
     qor::fuzz::AbortOnModuleFault(*module);
 
-    const qor::ModuleFacts facts = qor::GatherFacts(*module, report);
+    qor::ModuleFacts facts;
+    std::string error;
+    const bool gathered = qor::GatherFacts(*player, facts, error);
+    qorxm_free(player);
+    if (!gathered) Fail("the facts could not be gathered");
     CheckText(qor::InfoText(facts));
     CheckJson(qor::InfoJson(name, facts));
     const uint64_t watched = WatchedPass(*module);

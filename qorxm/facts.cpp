@@ -56,9 +56,8 @@ int SampleTotal(const Module& module) {
 
 extern "C" {
 
-int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts) {
+int qorxm_get_loaded_facts(const qorxm_player* player, qorxm_facts* facts) {
     if (player == nullptr || facts == nullptr) return QORXM_ERROR_ARGUMENT;
-    if (!qor::api::MeasurePass(*player)) return QORXM_ERROR_MEMORY;
     const qor::Module& module = *player->module;
     const qor::api::SongTexts& texts = player->texts;
     *facts = qorxm_facts{};
@@ -74,9 +73,20 @@ int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts) {
     facts->linear_frequencies = (module.flags & qor::ModuleLinearFrequencies) != 0;
     facts->initial_speed = module.defaultTempo;
     facts->initial_tempo = module.defaultBpm;
-    facts->pass_frames = player->passFrames;
     facts->complete = texts.warning.empty();
     return QORXM_OK;
+}
+
+int qorxm_get_facts(qorxm_player* player, qorxm_facts* facts) {
+    if (player == nullptr || facts == nullptr) return QORXM_ERROR_ARGUMENT;
+    if (!qor::api::MeasurePass(*player)) return QORXM_ERROR_MEMORY;
+    qorxm_get_loaded_facts(player, facts);
+    facts->pass_frames = player->passFrames;
+    return QORXM_OK;
+}
+
+int qorxm_pattern_slots(const qorxm_player* player) {
+    return player != nullptr ? player->module->patternSlotCount : -1;
 }
 
 int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uint64_t* frames) {
@@ -171,6 +181,8 @@ const char* qorxm_status_text(int code) {
             return "beyond what the handle plays";
         case QORXM_ERROR_STOPPED:
             return "stopped by the caller";
+        case QORXM_ERROR_UNPLAYABLE:
+            return "the module holds nothing to play";
         default:
             return "unknown result";
     }

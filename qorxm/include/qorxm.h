@@ -21,13 +21,15 @@
 #include <stdint.h>
 
 #define QORXM_VERSION_MAJOR 1
-#define QORXM_VERSION_MINOR 0
+#define QORXM_VERSION_MINOR 1
 #define QORXM_VERSION_PATCH 0
-/* The version as one number, 0xMMmmpp: compare with QORXM_VERSION_NUMBER(1, 0, 0). */
+/* The version as one number, 0xMMmmpp: compare with QORXM_VERSION_NUMBER(1, 1, 0). Version
+ * 1.1 added QORXM_LOAD_PLAYABLE, QORXM_LOAD_REASON_ONLY, QORXM_ERROR_UNPLAYABLE,
+ * qorxm_get_loaded_facts, qorxm_pattern_slots and the trace calls. */
 #define QORXM_VERSION_NUMBER(major, minor, patch) (((major) << 16) | ((minor) << 8) | (patch))
 #define QORXM_VERSION \
     QORXM_VERSION_NUMBER(QORXM_VERSION_MAJOR, QORXM_VERSION_MINOR, QORXM_VERSION_PATCH)
-#define QORXM_VERSION_TEXT "1.0.0"
+#define QORXM_VERSION_TEXT "1.1.0"
 /* The interface's version: it changes whenever a program built against an older header could
  * no longer use the library (it is the shared library's soname number). */
 #define QORXM_API_VERSION 1
@@ -63,7 +65,8 @@ enum qorxm_status {
     QORXM_ERROR_CUT = 7,          /* the file ends early and QORXM_LOAD_STRICT refuses it */
     QORXM_ERROR_MEMORY = 8,       /* out of memory */
     QORXM_ERROR_OUT_OF_RANGE = 9, /* a seek beyond what the handle plays */
-    QORXM_ERROR_STOPPED = 10      /* the caller's stop callback ended a measure */
+    QORXM_ERROR_STOPPED = 10,     /* the caller's stop callback ended a measure */
+    QORXM_ERROR_UNPLAYABLE = 11   /* QORXM_LOAD_PLAYABLE: the module holds nothing to play */
 };
 
 #define QORXM_MESSAGE_SIZE 256
@@ -77,6 +80,13 @@ typedef struct qorxm_error {
 
 /* Loading flags. */
 #define QORXM_LOAD_STRICT 1u /* refuse a module whose file ends early (QORXM_ERROR_CUT) */
+/* Refuse, with QORXM_ERROR_UNPLAYABLE, a module that loads but holds nothing to play: a file
+ * that ends in its header, a header counting more patterns, instruments or channels than the
+ * format holds (or no channel), patterns that are all empty, or notes with no sample to sound. */
+#define QORXM_LOAD_PLAYABLE 2u
+/* The error message holds the reason alone ("not an XM module ..."), without the name of the
+ * source before it: for a program that names the source itself, whatever its length. */
+#define QORXM_LOAD_REASON_ONLY 4u
 
 /* The rates a handle can render at, in frames per second; a new handle renders at 44,100. */
 #define QORXM_RATE_MIN 8000u
@@ -142,6 +152,13 @@ QORXM_EXPORT int qorxm_measure_passes(qorxm_player* player, uint32_t passes, uin
  * For a program that must stay responsive while a long song is measured. */
 QORXM_EXPORT int qorxm_measure_passes_until(qorxm_player* player, uint32_t passes,
                                             int (*stop)(void* user), void* user, uint64_t* frames);
+/* qorxm_get_facts without measuring anything: every field as it gives it except pass_frames,
+ * which is 0 (qorxm_measure_passes measures). Cheap: for a program that measures the passes it
+ * plays itself, or not at all. */
+QORXM_EXPORT int qorxm_get_loaded_facts(const qorxm_player* player, qorxm_facts* facts);
+/* The patterns play can reach: those stored, and beyond them the empty 64-row patterns the
+ * order table names; -1 for a null handle. */
+QORXM_EXPORT int qorxm_pattern_slots(const qorxm_player* player);
 /* Instrument i's name (0-based), or null past the last one. */
 QORXM_EXPORT const char* qorxm_instrument_name(const qorxm_player* player, int instrument);
 /* The number of samples of instrument i, or -1 past the last one. */
@@ -191,6 +208,54 @@ QORXM_EXPORT int qorxm_seek_frame(qorxm_player* player, uint64_t frame);
  * first enters it. QORXM_ERROR_ARGUMENT for an entry past the song, QORXM_ERROR_OUT_OF_RANGE
  * (play unmoved) for one the first pass never enters. */
 QORXM_EXPORT int qorxm_seek_order(qorxm_player* player, int order);
+
+/* A trace: the song's sequencer run alone, tick by tick, from the start of play at the handle's
+ * rate, on the side (the handle's play does not move). Nothing is mixed, so no sample ever
+ * ends. A trace reads the handle's song: free it before the handle. */
+typedef struct qorxm_trace qorxm_trace;
+
+/* Where the song stands after a tick. */
+typedef struct qorxm_tick_state {
+    int order;
+    int row;
+    int speed;            /* ticks per row */
+    int tempo;            /* beats per minute */
+    uint32_t tick_frames; /* the frames the tick lasts at the handle's rate */
+    int global_volume;    /* 0..64 */
+} qorxm_tick_state;
+
+/* What a pattern channel does after a tick, as the sequencer holds it, and the voice it
+ * drives as the mixer will take it. */
+typedef struct qorxm_channel_state {
+    int note;               /* 0-based note playing */
+    int instrument;         /* 0-based instrument last named */
+    int period;             /* without this tick's offset */
+    int period_delta;       /* this tick's period offset (vibrato, arpeggio, auto-vibrato) */
+    int volume;             /* channel volume */
+    int volume_delta;       /* this tick's volume offset (tremolo, tremor) */
+    int panning;            /* 0..255, 128 the centre */
+    int volume_envelope;    /* the volume envelope's output */
+    int panning_envelope;   /* the panning envelope's output */
+    int fadeout;            /* the fade-out volume */
+    int update_flags;       /* what the tick changed, for the mixer: bits of the engine's own */
+    int voice;              /* the voice slot driven: k, or k + 32 while the previous note ends */
+    uint32_t step_integer;  /* the voice's step per frame: integer part */
+    uint32_t step_fraction; /* the step's fraction, in 2^-32 frames */
+    int voice_volume;       /* the voice's volume before the panning split */
+    int left_target;        /* the left and right weights the voice moves to */
+    int right_target;
+} qorxm_channel_state;
+
+/* Starts a trace at the song's start; *trace receives it (free it with qorxm_trace_free).
+ * QORXM_ERROR_MEMORY when there is no memory for it. */
+QORXM_EXPORT int qorxm_trace_start(const qorxm_player* player, qorxm_trace** trace);
+/* Runs the next tick and fills tick (which may be null) with where the song stands after it. */
+QORXM_EXPORT int qorxm_trace_tick(qorxm_trace* trace, qorxm_tick_state* tick);
+/* Pattern channel k's state (0-based, below the facts' channels) after the last tick run. */
+QORXM_EXPORT int qorxm_trace_channel(const qorxm_trace* trace, int channel,
+                                     qorxm_channel_state* state);
+/* Frees the trace; null is allowed. */
+QORXM_EXPORT void qorxm_trace_free(qorxm_trace* trace);
 
 /* The library's version, "MAJOR.MINOR.PATCH", and as QORXM_VERSION_NUMBER gives it. */
 QORXM_EXPORT const char* qorxm_version(void);

@@ -41,7 +41,7 @@ expected=(bin/qor-nfo-viewer bin/xmrender bin/xmplay
     share/icons/hicolor/64x64/apps/qor-nfo-viewer.png
     share/icons/hicolor/128x128/apps/qor-nfo-viewer.png
     share/qor-nfo-viewer/Qor.nFO share/doc/qor-nfo-viewer/LICENSE
-    include/qorxm.h lib/libqorxm.a lib/libqorxm.so.1.0.0 lib/pkgconfig/qorxm.pc
+    include/qorxm.h lib/libqorxm.a lib/libqorxm.so.1.1.0 lib/pkgconfig/qorxm.pc
     lib/cmake/QorXM/QorXMConfig.cmake lib/cmake/QorXM/QorXMConfigVersion.cmake
     lib/cmake/QorXM/QorXMTargets.cmake share/doc/qorxm/api.md)
 # The caches that update-mime-database and update-desktop-database write are checked below;
@@ -68,10 +68,10 @@ done
 echo "== the library"
 lib="$prefix/lib"
 [ "$(readlink "$lib/libqorxm.so")" = libqorxm.so.1 ] || fail "libqorxm.so does not name the soname"
-[ "$(readlink "$lib/libqorxm.so.1")" = libqorxm.so.1.0.0 ] || fail "no soname link"
-soname=$(readelf -d "$lib/libqorxm.so.1.0.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$(readlink "$lib/libqorxm.so.1")" = libqorxm.so.1.1.0 ] || fail "no soname link"
+soname=$(readelf -d "$lib/libqorxm.so.1.1.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = libqorxm.so.1 ] || fail "the shared library's soname is '$soname'"
-exported=$(nm -D --defined-only "$lib/libqorxm.so.1.0.0" | awk '$2 == "T" { print $3 }')
+exported=$(nm -D --defined-only "$lib/libqorxm.so.1.1.0" | awk '$2 == "T" { print $3 }')
 [ -n "$exported" ] || fail "the shared library exports nothing"
 foreign=$(echo "$exported" | grep -v '^qorxm_' || true)
 [ -z "$foreign" ] || fail "the shared library exports more than its calls: $foreign"
@@ -81,8 +81,8 @@ include=$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --variable=includedir qorx
     fail "pkg-config does not know qorxm"
 [ "$(realpath "$include")" = "$(realpath "$prefix/include")" ] ||
     fail "pkg-config's include folder is $include"
-[ "$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --modversion qorxm)" = 1.0.0 ] ||
-    fail "pkg-config's version of qorxm is not 1.0.0"
+[ "$(PKG_CONFIG_PATH="$lib/pkgconfig" pkg-config --modversion qorxm)" = 1.1.0 ] ||
+    fail "pkg-config's version of qorxm is not 1.1.0"
 grep -q "QorXM::qorxm" "$lib/cmake/QorXM/QorXMTargets.cmake" || fail "no QorXM::qorxm target"
 
 cmp -s "$source/docs/api.md" "$prefix/share/doc/qorxm/api.md" ||

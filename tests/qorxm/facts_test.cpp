@@ -2,6 +2,7 @@
 // pass's length, measured on the side so that play does not move.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "player/module/module.h"
@@ -63,6 +64,27 @@ TEST(Facts, PassLengthIsTheSequencersAndPlayDoesNotMove) {
     Handle unbroken = LoadHandle(WriteXm(song));
     RenderPieces(unbroken.get(), 5000);
     EXPECT_EQ(RenderPieces(player.get(), 30000), RenderPieces(unbroken.get(), 30000));
+}
+
+// The loaded facts are the measured ones less the measure; the pattern slots count the
+// empty patterns the order table names beyond those stored.
+TEST(Facts, LoadedFactsMeasureNothing) {
+    XmSong song = TwoToneSong();
+    song.orders = {0, 1, 5, 2};
+    Handle player = LoadHandle(WriteXm(song));
+    qorxm_facts loaded{};
+    ASSERT_EQ(qorxm_get_loaded_facts(player.get(), &loaded), QORXM_OK);
+    EXPECT_EQ(loaded.pass_frames, 0u);
+    qorxm_facts measured{};
+    ASSERT_EQ(qorxm_get_facts(player.get(), &measured), QORXM_OK);
+    EXPECT_GT(measured.pass_frames, 0u);
+    loaded.pass_frames = measured.pass_frames;
+    EXPECT_EQ(std::memcmp(&loaded, &measured, sizeof loaded), 0);
+    EXPECT_EQ(measured.patterns, 3);
+    EXPECT_EQ(qorxm_pattern_slots(player.get()), 6);
+    EXPECT_EQ(qorxm_pattern_slots(nullptr), -1);
+    EXPECT_EQ(qorxm_get_loaded_facts(nullptr, &loaded), QORXM_ERROR_ARGUMENT);
+    EXPECT_EQ(qorxm_get_loaded_facts(player.get(), nullptr), QORXM_ERROR_ARGUMENT);
 }
 
 uint64_t SequencerPass(const XmSong& song) {

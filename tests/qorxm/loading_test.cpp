@@ -101,7 +101,7 @@ std::vector<Refusal> Refusals() {
         {"NoBytes", {}, QORXM_ERROR_NOT_XM, "not an XM module"},
         {"Text", {'h', 'e', 'l', 'l', 'o'}, QORXM_ERROR_NOT_XM, "not an XM module"},
         {"HeaderCut", std::vector<uint8_t>(song.begin(), song.begin() + 40), QORXM_ERROR_DAMAGED,
-         "the file ends early, in the header"},
+         "the file ends in its header: it is cut short"},
         {"TempoZero", WriteXm(WithSong([](XmSong& s) { s.bpm = 0; })), QORXM_ERROR_DAMAGED,
          "the default BPM is 0"},
         {"NoOrders", WriteXm(WithSong([](XmSong& s) { s.songLengthOverride = 0; })),
@@ -201,6 +201,99 @@ TEST(Loading, MissingArgumentsAreRefusedNotFollowed) {
     EXPECT_EQ(qorxm_load_io(&noRead, nullptr, 0, &player, nullptr), QORXM_ERROR_ARGUMENT);
     EXPECT_EQ(player, nullptr);
     qorxm_free(nullptr);
+}
+
+// Modules that load but hold nothing to play: QORXM_LOAD_PLAYABLE refuses each with its
+// reason, without the flag each loads.
+TEST_F(LoadingTest, PlayableRefusesModulesThatHoldNothingToPlay) {
+    const std::vector<uint8_t> whole = WriteXm(TwoToneSong());
+    XmSong empty = TwoToneSong();
+    for (XmPattern& pattern : empty.patterns) pattern.cells.clear();
+    XmSong silent = TwoToneSong();
+    silent.instruments.clear();
+    XmSong wide = TwoToneSong();
+    wide.channelCount = 40;
+    XmSong headerOnly = TwoToneSong();
+    headerOnly.patterns.clear();
+    headerOnly.instruments.clear();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty patterns", WriteXm(empty), "no pattern data: every pattern is empty or missing"},
+        {"no sample", WriteXm(silent),
+         "no sample data: the patterns hold notes but no instrument has a sample"},
+        {"40 channels", WriteXm(wide),
+         "the header counts 40 channels; the format holds 32 at most"},
+        {"header only", WriteXm(headerOnly), "no pattern data: every pattern is empty or missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qorxm_player* player = nullptr;
+        qorxm_error error{};
+        EXPECT_EQ(
+            qorxm_load_memory(c.bytes.data(), c.bytes.size(), QORXM_LOAD_PLAYABLE, &player, &error),
+            QORXM_ERROR_UNPLAYABLE);
+        EXPECT_EQ(player, nullptr);
+        EXPECT_EQ(error.code, QORXM_ERROR_UNPLAYABLE);
+        EXPECT_EQ(std::string(error.message), std::string("memory: ") + c.reason);
+        EXPECT_NE(LoadHandle(c.bytes), nullptr);
+    }
+    EXPECT_NE(LoadHandle(whole, QORXM_LOAD_PLAYABLE), nullptr);
+    // Checked before the cut: a module with nothing to play is refused as such under strict.
+    std::vector<uint8_t> cutSilent = WriteXm(silent);
+    cutSilent.pop_back();
+    qorxm_player* player = nullptr;
+    qorxm_error error{};
+    EXPECT_EQ(qorxm_load_memory(cutSilent.data(), cutSilent.size(),
+                                QORXM_LOAD_PLAYABLE | QORXM_LOAD_STRICT, &player, &error),
+              QORXM_ERROR_UNPLAYABLE)
+        << error.message;
+}
+
+// With QORXM_LOAD_REASON_ONLY the message is the reason alone, whole even when the path is
+// longer than a message holds.
+TEST_F(LoadingTest, ReasonOnlyLeavesTheSourcesNameToTheCaller) {
+    XmSong song = TwoToneSong();
+    song.bpm = 0;
+    const std::vector<uint8_t> noTempo = WriteXm(song);
+    const std::filesystem::path deep = folder_ / std::string(120, 'd') / std::string(120, 'e');
+    std::filesystem::create_directories(deep);
+    const std::string longPath = WriteBytes(deep / (std::string(100, 'f') + ".xm"), noTempo);
+    ASSERT_GT(longPath.size(), size_t{QORXM_MESSAGE_SIZE});
+    const std::string missing = (deep / "missing.xm").string();
+    const char* const noTempoReason = "the default BPM is 0 or negative";
+    const struct {
+        std::string path;
+        int code;
+        const char* reason;
+    } files[] = {
+        {longPath, QORXM_ERROR_DAMAGED, noTempoReason},
+        {missing, QORXM_ERROR_OPEN, "No such file or directory"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.reason);
+        qorxm_player* player = nullptr;
+        qorxm_error error{};
+        EXPECT_EQ(qorxm_load_file(c.path.c_str(), QORXM_LOAD_REASON_ONLY, &player, &error), c.code);
+        EXPECT_STREQ(error.message, c.reason);
+    }
+    qorxm_player* player = nullptr;
+    qorxm_error error{};
+    EXPECT_EQ(
+        qorxm_load_memory(noTempo.data(), noTempo.size(), QORXM_LOAD_REASON_ONLY, &player, &error),
+        QORXM_ERROR_DAMAGED);
+    EXPECT_STREQ(error.message, noTempoReason);
+    Stream stream{&noTempo};
+    const qorxm_io io{StreamRead, StreamSeek};
+    EXPECT_EQ(qorxm_load_io(&io, &stream, QORXM_LOAD_REASON_ONLY, &player, &error),
+              QORXM_ERROR_DAMAGED);
+    EXPECT_STREQ(error.message, noTempoReason);
+    const std::vector<uint8_t> cut(noTempo.begin(), noTempo.begin() + 40);
+    EXPECT_EQ(qorxm_load_memory(cut.data(), cut.size(), QORXM_LOAD_REASON_ONLY, &player, &error),
+              QORXM_ERROR_DAMAGED);
+    EXPECT_STREQ(error.message, "the file ends in its header: it is cut short");
 }
 
 }  // namespace

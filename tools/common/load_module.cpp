@@ -5,7 +5,7 @@
 #include "platform/resource_reader.h"
 #include "platform/resources.h"
 #include "player/module/module_file.h"
-#include "tools/common/playable.h"
+#include "player/module/playable.h"
 
 namespace qor {
 

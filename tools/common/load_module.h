@@ -1,25 +1,13 @@
 // Loading a module for the command-line tools, with a reason when it is refused.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "player/module/module.h"
 #include "player/module/xm_loader.h"
+#include "tools/common/module_origin.h"
 
 namespace qor {
-
-// Where a tool takes its module from: a file, or a resource of the tool's own executable.
-struct ModuleOrigin {
-    std::string path;
-    bool resource = false;
-    uint32_t resourceIdentifier = 0;
-
-    // "FILE" or "resource N", for messages.
-    std::string Name() const {
-        return resource ? "resource " + std::to_string(resourceIdentifier) : path;
-    }
-};
 
 // Loads the module; on failure returns null and sets error to a short reason. report, when
 // given, receives what the loader found.

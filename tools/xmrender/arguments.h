@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/load_module.h"
+#include "tools/common/module_origin.h"
 
 namespace qor {
 

@@ -1,9 +1,9 @@
 // xmrender --info: what the loader made of a module and one pass's length, as "key: value"
 // lines or, with --json, as one JSON object.
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "tools/common/song_loading.h"
 #include "tools/xmrender/info_text.h"
 #include "tools/xmrender/modes.h"
 #include "tools/xmrender/module_facts.h"
@@ -12,13 +12,12 @@ namespace qor {
 
 int PrintInfo(const ModuleOrigin& origin, bool json) {
     std::string error;
-    LoadReport report;
-    ModulePtr module = LoadModuleFrom(origin, error, &report);
-    if (module == nullptr) {
+    ModuleFacts facts;
+    const PlayerPtr player = LoadSong(origin, 0, error);
+    if (player == nullptr || !GatherFacts(*player, facts, error)) {
         std::fprintf(stderr, "xmrender: %s: %s\n", origin.Name().c_str(), error.c_str());
         return 1;
     }
-    const ModuleFacts facts = GatherFacts(*module, report);
     const std::string text = json ? InfoJson(origin.Name(), facts) : InfoText(facts);
     std::fputs(text.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

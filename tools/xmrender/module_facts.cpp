@@ -1,46 +1,54 @@
 #include "tools/xmrender/module_facts.h"
 
 #include <cstdio>
-#include <memory>
-
-#include "player/sequencer/song_end.h"
+#include <cstring>
 
 namespace qor {
 
 namespace {
 
 constexpr uint64_t FramesPerSecond = 44100;
+// The song time up to which the library measures a pass (a day).
+constexpr int MeasuredHours = 24;
+
+// Where the file ends early, from the library's warning ("the file ends early, WHERE").
+std::string CutOf(const char* warning) {
+    constexpr const char* Lead = "the file ends early, ";
+    const size_t lead = std::strlen(Lead);
+    return std::strncmp(warning, Lead, lead) == 0 ? warning + lead : warning;
+}
 
 }  // namespace
 
-ModuleFacts GatherFacts(Module& module, const LoadReport& report) {
-    ModuleFacts facts;
-    facts.title = StoredTextAsUtf8(report.title);
-    facts.trackerName = StoredTextAsUtf8(report.trackerName);
-    facts.channels = module.channelCount;
-    facts.storedChannels = report.storedChannelCount;
-    facts.songLength = module.songLength;
-    facts.restart = module.restartPosition;
-    facts.storedPatterns = report.storedPatternCount;
-    facts.patternSlots = module.patternSlotCount;
-    facts.linear = (module.flags & ModuleLinearFrequencies) != 0;
-    facts.speed = module.defaultTempo;
-    facts.bpm = module.defaultBpm;
-    facts.complete = !report.sourceEnded;
-    if (report.sourceEnded) facts.cut = DescribeCut(report);
-    for (int i = 0; i < module.instrumentCount; ++i) {
-        InstrumentFacts instrument;
-        if (static_cast<size_t>(i) < report.instrumentNames.size())
-            instrument.name = StoredTextAsUtf8(report.instrumentNames[i]);
-        instrument.samples = module.instruments[i].sampleCount;
-        facts.samples += instrument.samples;
-        facts.instruments.push_back(instrument);
+bool GatherFacts(qorxm_player& player, ModuleFacts& facts, std::string& error) {
+    qorxm_facts song{};
+    qorxm_get_loaded_facts(&player, &song);
+    facts.title = song.title;
+    facts.trackerName = song.tracker;
+    facts.channels = song.channels;
+    facts.storedChannels = song.stored_channels;
+    facts.songLength = song.orders;
+    facts.restart = song.restart_order;
+    facts.storedPatterns = song.patterns;
+    facts.patternSlots = qorxm_pattern_slots(&player);
+    facts.samples = song.samples;
+    facts.linear = song.linear_frequencies != 0;
+    facts.speed = song.initial_speed;
+    facts.bpm = song.initial_tempo;
+    facts.complete = song.complete != 0;
+    if (!facts.complete) facts.cut = CutOf(qorxm_warning(&player));
+    for (int i = 0; i < song.instruments; ++i)
+        facts.instruments.push_back(
+            {qorxm_instrument_name(&player, i), qorxm_instrument_samples(&player, i)});
+    uint64_t frames = 0;
+    const int measured = qorxm_measure_passes(&player, 1, &frames);
+    if (measured != QORXM_OK && measured != QORXM_ERROR_OUT_OF_RANGE) {
+        error = qorxm_status_text(measured);
+        return false;
     }
-    auto state = std::make_unique<SequencerState>();
-    const PassLength pass = MeasurePasses(module, *state);
-    facts.endless = pass.outcome != PassLength::Outcome::Measured;
-    facts.passFrames = facts.endless ? 0 : pass.frames;
-    return facts;
+    facts.endless = measured == QORXM_ERROR_OUT_OF_RANGE;
+    facts.passFrames = facts.endless ? 0 : frames;
+    return true;
 }
 
 std::string FormatDuration(uint64_t frames) {
@@ -54,7 +62,7 @@ std::string FormatDuration(uint64_t frames) {
 }
 
 std::string EndlessLength() {
-    return "longer than " + std::to_string(PassLengthLimit / FramesPerSecond / 3600) + " h";
+    return "longer than " + std::to_string(MeasuredHours) + " h";
 }
 
 }  // namespace qor

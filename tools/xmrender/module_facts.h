@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/module/module.h"
-#include "player/module/module_texts.h"
-#include "player/module/xm_loader.h"
+#include "qorxm.h"
 
 namespace qor {
 
@@ -31,15 +29,15 @@ struct ModuleFacts {
     int speed = 0;  // ticks per row at the start
     int bpm = 0;
     uint64_t passFrames = 0;  // 0 when endless
-    bool endless = false;     // one pass lasts longer than PassLengthLimit: it may never end
+    bool endless = false;     // one pass lasts longer than the library measures: it may never end
     bool complete = true;
     std::string cut;  // where the file ends early; empty when complete
     std::vector<InstrumentFacts> instruments;
 };
 
-// Gathers the facts; plays the module with the sequencer alone to measure one pass (up to
-// PassLengthLimit of song time), which leaves its playback position wherever that stopped.
-ModuleFacts GatherFacts(Module& module, const LoadReport& report);
+// Gathers the facts of the handle's module, one pass measured on the side at 44,100 Hz (play
+// does not move); false with error set when the measure cannot be made.
+bool GatherFacts(qorxm_player& player, ModuleFacts& facts, std::string& error);
 
 // A length in frames as minutes, seconds and milliseconds: "03:35.040".
 std::string FormatDuration(uint64_t frames);

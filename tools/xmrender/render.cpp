@@ -143,25 +143,30 @@ int Fail(const std::string& name, const std::string& reason) {
     return 1;
 }
 
-// A text of the module as a tag: printable ASCII kept, every other byte a question mark.
-std::string TagText(const std::string& stored) {
+// A text of the module as a tag: printable ASCII kept, every other character (each stored
+// byte outside it) a question mark.
+std::string TagText(const char* utf8) {
     std::string text;
-    for (const char c : stored) text += c >= 0x20 && c < 0x7F ? c : '?';
+    for (const char* c = utf8; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte < 0x7F)
+            text += *c;
+        else if (byte < 0x80 || byte >= 0xC0)  // not a continuation byte
+            text += '?';
+    }
     return text;
 }
 
 // The module's file ended early: a warning, or with --strict a refusal.
-bool AcceptCut(const RenderRequest& request, const LoadReport& report) {
-    if (!report.sourceEnded) return true;
+bool AcceptCut(const RenderRequest& request, const qorxm_player& player) {
+    const char* cut = qorxm_warning(&player);
+    if (*cut == '\0') return true;
     const std::string name = request.origin.Name();
-    const std::string cut = DescribeCut(report);
     if (request.strict) {
-        std::fprintf(stderr, "xmrender: %s: the file ends early, %s; --strict refuses it\n",
-                     name.c_str(), cut.c_str());
+        std::fprintf(stderr, "xmrender: %s: %s; --strict refuses it\n", name.c_str(), cut);
         return false;
     }
-    std::fprintf(stderr, "xmrender: warning: %s: the file ends early, %s\n", name.c_str(),
-                 cut.c_str());
+    std::fprintf(stderr, "xmrender: warning: %s: %s\n", name.c_str(), cut);
     return true;
 }
 
@@ -201,22 +206,21 @@ bool MakePlan(const RenderRequest& request, SongSource& source, uint64_t startFr
 }
 
 // The channels --mute or --solo named must be the module's.
-bool CheckChannels(const SoundOptions& sound, const Module& module, std::string& error) {
-    for (int channel = module.channelCount; channel < 32; ++channel) {
+bool CheckChannels(const SoundOptions& sound, int channels, std::string& error) {
+    for (int channel = channels; channel < 32; ++channel) {
         if ((sound.listedChannels >> channel & 1) == 0) continue;
         error = "channel " + std::to_string(channel + 1) + " is not in the module, which has " +
-                std::to_string(module.channelCount) + " channels";
+                std::to_string(channels) + " channels";
         return false;
     }
     return true;
 }
 
 // Opens the song for playing and moves it to the start asked for.
-bool StartSong(const RenderRequest& request, ModulePtr module, const LoadReport& report,
-               SongSource& source, uint64_t& startFrame, std::string& error) {
+bool StartSong(const RenderRequest& request, PlayerPtr player, SongSource& source,
+               uint64_t& startFrame, std::string& error) {
     const SoundOptions& sound = request.sound;
-    if (!source.Open(std::move(module), report, sound.rate, sound.mutedChannels, error))
-        return false;
+    if (!source.Open(std::move(player), sound.rate, sound.mutedChannels, error)) return false;
     startFrame = sound.startFrame;
     if (!sound.haveStart) return true;
     if (sound.startOrder >= 0) return source.SeekOrder(sound.startOrder, startFrame, error);
@@ -259,14 +263,17 @@ int Render(const RenderRequest& request) {
         return 2;
     }
     std::string error;
-    LoadReport report;
-    ModulePtr module = LoadPlayableModule(request.origin, error, &report);
-    if (module == nullptr) return Fail(request.origin.Name(), error);
-    if (!AcceptCut(request, report)) return 1;
+    PlayerPtr player = LoadSong(request.origin, QORXM_LOAD_PLAYABLE, error);
+    if (player == nullptr) return Fail(request.origin.Name(), error);
+    if (!AcceptCut(request, *player)) return 1;
+    qorxm_facts song{};
+    qorxm_get_loaded_facts(player.get(), &song);
+    const std::string title = TagText(song.title);
+    const std::string tracker = TagText(song.tracker);
     SongSource source;
     uint64_t startFrame = 0;
-    if (!CheckChannels(request.sound, *module, error) ||
-        !StartSong(request, std::move(module), report, source, startFrame, error))
+    if (!CheckChannels(request.sound, song.channels, error) ||
+        !StartSong(request, std::move(player), source, startFrame, error))
         return Fail(request.origin.Name(), error);
     Plan plan;
     if (!MakePlan(request, source, startFrame, plan, error)) {
@@ -283,8 +290,7 @@ int Render(const RenderRequest& request) {
     ProgressLine progress(request.progress && ProgressLine::StandardErrorIsTerminal(),
                           plan.frames * DisplayRate / request.sound.rate);
     Rendering rendering(source, *encoder, plan, request.sound);
-    const StreamFacts facts{plan.frames, request.sound.rate, request.sound.samples,
-                            TagText(report.title), TagText(report.trackerName)};
+    const StreamFacts facts{plan.frames, request.sound.rate, request.sound.samples, title, tracker};
     const bool done = !StopRequested() && encoder->Begin(output, facts, error) &&
                       rendering.Run(progress, error) && encoder->End(error) && output.Commit(error);
     progress.Clear();

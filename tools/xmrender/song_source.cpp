@@ -2,17 +2,14 @@
 
 #include <utility>
 
-#include "qorxm/adopt_module.h"
 #include "tools/xmrender/stop_request.h"
 
 namespace qor {
 
-bool SongSource::Open(ModulePtr module, const LoadReport& report, uint32_t rate,
-                      uint32_t mutedChannels, std::string& error) {
-    player_ = api::AdoptModule(std::move(module), report);
-    int result = player_ != nullptr ? QORXM_OK : QORXM_ERROR_MEMORY;
-    if (result == QORXM_OK) result = qorxm_set_rate(player_, rate);
-    if (result == QORXM_OK) result = qorxm_set_muted_channels(player_, mutedChannels);
+bool SongSource::Open(PlayerPtr player, uint32_t rate, uint32_t mutedChannels, std::string& error) {
+    player_ = std::move(player);
+    int result = qorxm_set_rate(player_.get(), rate);
+    if (result == QORXM_OK) result = qorxm_set_muted_channels(player_.get(), mutedChannels);
     if (result == QORXM_OK) return true;
     error = qorxm_status_text(result);
     return false;
@@ -20,20 +17,20 @@ bool SongSource::Open(ModulePtr module, const LoadReport& report, uint32_t rate,
 
 int SongSource::MeasurePasses(uint32_t passes, uint64_t& frames) {
     const auto stop = [](void*) { return StopRequested() ? 1 : 0; };
-    return qorxm_measure_passes_until(player_, passes, stop, nullptr, &frames);
+    return qorxm_measure_passes_until(player_.get(), passes, stop, nullptr, &frames);
 }
 
 bool SongSource::SeekFrame(uint64_t frame, std::string& error) {
-    const int result = qorxm_seek_frame(player_, frame);
+    const int result = qorxm_seek_frame(player_.get(), frame);
     if (result == QORXM_OK) return true;
     error = qorxm_status_text(result);
     return false;
 }
 
 bool SongSource::SeekOrder(int order, uint64_t& frame, std::string& error) {
-    const int result = qorxm_seek_order(player_, order);
+    const int result = qorxm_seek_order(player_.get(), order);
     qorxm_position position{};
-    if (result == QORXM_OK && qorxm_get_position(player_, &position) == QORXM_OK) {
+    if (result == QORXM_OK && qorxm_get_position(player_.get(), &position) == QORXM_OK) {
         frame = position.frame;
         return true;
     }

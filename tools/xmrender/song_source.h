@@ -1,29 +1,22 @@
-// The module as the render plays it, through the engine library's public calls on a handle
-// over the module xmrender loaded and checked (loaded once): at the output's rate, with the
-// channels asked for muted, from the start asked for.
+// The module as the render plays it, through the engine library's public calls on the handle
+// xmrender loaded and checked (loaded once): at the output's rate, with the channels asked
+// for muted, from the start asked for.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "player/module/module.h"
-#include "player/module/xm_loader.h"
 #include "qorxm.h"
+#include "tools/common/song_loading.h"
 
 namespace qor {
 
 class SongSource {
 public:
-    SongSource() = default;
-    SongSource(const SongSource&) = delete;
-    SongSource& operator=(const SongSource&) = delete;
-    ~SongSource() { qorxm_free(player_); }
-
     // Plays the module loaded (and checked) by the caller, at the rate with the channels
     // muted (bit k: pattern channel k); false with error set when it cannot.
-    bool Open(ModulePtr module, const LoadReport& report, uint32_t rate, uint32_t mutedChannels,
-              std::string& error);
+    bool Open(PlayerPtr player, uint32_t rate, uint32_t mutedChannels, std::string& error);
 
     // The length of the first passes at the output's rate, measured on the side (play does
     // not move) and asking StopRequested as it goes: QORXM_OK, QORXM_ERROR_OUT_OF_RANGE
@@ -36,13 +29,15 @@ public:
     bool SeekOrder(int order, uint64_t& frame, std::string& error);
 
     // The next frames, as the player's 16-bit samples or as the mix in floats.
-    size_t Render(int16_t* frames, size_t count) { return qorxm_render(player_, frames, count); }
+    size_t Render(int16_t* frames, size_t count) {
+        return qorxm_render(player_.get(), frames, count);
+    }
     size_t RenderFloat(float* frames, size_t count) {
-        return qorxm_render_float(player_, frames, count);
+        return qorxm_render_float(player_.get(), frames, count);
     }
 
 private:
-    qorxm_player* player_ = nullptr;
+    PlayerPtr player_;
 };
 
 }  // namespace qor

@@ -5,49 +5,69 @@
 #include <memory>
 #include <string>
 
-#include "player/sequencer/channel_state.h"
-#include "player/sequencer/tick_driver.h"
+#include "tools/common/song_loading.h"
 #include "tools/xmrender/modes.h"
 
 namespace qor {
 
 namespace {
 
-void PrintPosition(std::FILE* out, uint64_t call, const Module& module) {
+struct TraceFree {
+    void operator()(qorxm_trace* trace) const { qorxm_trace_free(trace); }
+};
+
+void PrintPosition(std::FILE* out, uint64_t call, const qorxm_tick_state& tick) {
     std::fprintf(out, "tick %llu order %d row %d speed %d spt %u gv %d\n",
-                 static_cast<unsigned long long>(call), module.orderPosition, module.row,
-                 module.speed, module.samplesPerTick, module.globalVolume);
+                 static_cast<unsigned long long>(call), tick.order, tick.row, tick.speed,
+                 tick.tick_frames, tick.global_volume);
 }
 
-void PrintChannel(std::FILE* out, int index, const Channel& channel) {
-    const Voice& voice = *channel.voice;
+void PrintChannel(std::FILE* out, int index, const qorxm_channel_state& channel) {
     std::fprintf(out,
                  "ch %d note %d ins %d per %d pd %d vol %d vd %d pan %d env %d penv %d fade %d "
                  "flags %d slot %d step %u:%u vvol %d lt %d rt %d\n",
-                 index, channel.note, channel.instrumentIndex, channel.period, channel.periodDelta,
-                 channel.volume, channel.volumeDelta, channel.panning, channel.volEnvOutput,
-                 channel.panEnvOutput, channel.fadeoutVolume, channel.updateFlags, voice.slot,
-                 voice.stepInteger, voice.stepFraction, voice.splitVolume, voice.leftTarget,
-                 voice.rightTarget);
+                 index, channel.note, channel.instrument, channel.period, channel.period_delta,
+                 channel.volume, channel.volume_delta, channel.panning, channel.volume_envelope,
+                 channel.panning_envelope, channel.fadeout, channel.update_flags, channel.voice,
+                 channel.step_integer, channel.step_fraction, channel.voice_volume,
+                 channel.left_target, channel.right_target);
+}
+
+// The trace's lines, until the ticks asked for are done or standard output fails; false when
+// there is no memory for the trace.
+bool WriteTrace(const qorxm_player& player, uint64_t ticks) {
+    qorxm_trace* started = nullptr;
+    if (qorxm_trace_start(&player, &started) != QORXM_OK) return false;
+    const std::unique_ptr<qorxm_trace, TraceFree> trace(started);
+    qorxm_facts song{};
+    qorxm_get_loaded_facts(&player, &song);
+    for (uint64_t call = 0; call < ticks; ++call) {
+        qorxm_tick_state tick{};
+        qorxm_trace_tick(trace.get(), &tick);
+        PrintPosition(stdout, call, tick);
+        for (int i = 0; i < song.channels; ++i) {
+            qorxm_channel_state channel{};
+            qorxm_trace_channel(trace.get(), i, &channel);
+            PrintChannel(stdout, i, channel);
+        }
+        if (std::ferror(stdout)) break;
+    }
+    return true;
 }
 
 }  // namespace
 
 int PrintTrace(const ModuleOrigin& origin, uint64_t ticks) {
     std::string error;
-    ModulePtr module = LoadModuleFrom(origin, error);
-    if (module == nullptr) {
+    const PlayerPtr player = LoadSong(origin, 0, error);
+    if (player == nullptr) {
         std::fprintf(stderr, "xmrender: %s: %s\n", origin.Name().c_str(), error.c_str());
         return 1;
     }
-    auto state = std::make_unique<SequencerState>();
-    ResetPlaybackState(*module, *state);
-    const int channels = ProcessedChannelCount(*module);
-    for (uint64_t call = 0; call < ticks; ++call) {
-        AdvanceTick(*module, *state);
-        PrintPosition(stdout, call, *module);
-        for (int i = 0; i < channels; ++i) PrintChannel(stdout, i, state->channels[i]);
-        if (std::ferror(stdout)) break;
+    if (!WriteTrace(*player, ticks)) {
+        std::fprintf(stderr, "xmrender: %s: %s\n", origin.Name().c_str(),
+                     qorxm_status_text(QORXM_ERROR_MEMORY));
+        return 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "xmrender: %s: cannot write the trace\n", origin.Name().c_str());

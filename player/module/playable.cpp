@@ -1,4 +1,4 @@
-#include "tools/common/playable.h"
+#include "player/module/playable.h"
 
 namespace qor {
 
