@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "player/sequencer/nearest_integer.h"
+
 namespace qor {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int32_t PhaseCount = 256;
 
 int32_t SineWave(int32_t phase) {
     return static_cast<int32_t>(
-        std::nearbyint(std::sin(phase * static_cast<double>(PhaseToRadians)) * 64.0));
+        NearestInteger(std::sin(phase * static_cast<double>(PhaseToRadians)) * 64.0));
 }
 
 int32_t SquareWave(int32_t phase) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "player/sequencer/clamped_number.h"
+#include "player/sequencer/nearest_integer.h"
 
 namespace qor {
 
@@ -21,7 +22,7 @@ constexpr double ExponentLimit = 2048.0;
 int64_t PlainPeriod(int64_t k) {
     const float exact = ScaledExp2(static_cast<float>(132 - k));
     const float limit = static_cast<float>(std::numeric_limits<int32_t>::max());
-    return static_cast<int64_t>(std::nearbyint(std::min(exact, limit)));
+    return NearestInteger(std::min(exact, limit));
 }
 
 // value * 2^exponent. Where both 2^exponent and the product are normal doubles (value is
@@ -40,8 +41,9 @@ double ScaleByPowerOfTwo(double value, int exponent) {
 float ScaledExp2(float x) {
     const double exponent = ClampedNumber(static_cast<double>(x) * static_cast<double>(OneTwelfth),
                                           -ExponentLimit, ExponentLimit);
-    const double whole = std::nearbyint(exponent);
-    const double power = ScaleByPowerOfTwo(std::exp2(exponent - whole), static_cast<int>(whole));
+    const int64_t whole = NearestInteger(exponent);
+    const double power = ScaleByPowerOfTwo(std::exp2(exponent - static_cast<double>(whole)),
+                                           static_cast<int>(whole));
     return static_cast<float>(power * 13.375);
 }
 

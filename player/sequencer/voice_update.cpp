@@ -1,12 +1,12 @@
 #include "player/sequencer/voice_update.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "player/sequencer/clamped_number.h"
+#include "player/sequencer/nearest_integer.h"
 #include "player/sequencer/pitch.h"
 
 namespace qor {
@@ -27,7 +27,7 @@ constexpr double WeightVolumeScale = 255.0 / 2097152.0;
 int32_t NearestInt32(double value) {
     const double low = std::numeric_limits<int32_t>::min();
     const double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::nearbyint(ClampedNumber(value, low, high)));
+    return static_cast<int32_t>(NearestInteger(ClampedNumber(value, low, high)));
 }
 
 int32_t PartnerSlot(int32_t slot) {
@@ -151,12 +151,9 @@ void UpdateVoice(Channel& channel, const Sample& sample, const Module& module, V
         const double product = VolumeProduct(channel, module);
         voice.volume = NearestInt32(product * VolumeScale);
         voice.splitVolume = NearestInt32(product * WeightVolumeScale);
-        SetTargets(voice);
     }
-    if (channel.updateFlags & UpdatePanning) {
-        voice.panning = VoicePanning(channel);
-        SetTargets(voice);
-    }
+    if (channel.updateFlags & UpdatePanning) voice.panning = VoicePanning(channel);
+    if (channel.updateFlags & (UpdateVolume | UpdatePanning)) SetTargets(voice);
     if (channel.updateFlags & UpdateFrequency)
         SetStep(voice, ChannelFrequency(channel, module), module.outputRate);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "player/sequencer/nearest_integer.h"
+
 namespace qor {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr double PositionToRadians = 0.049087375;
 
 int32_t SineMagnitude(int32_t position) {
     return static_cast<int32_t>(
-        std::nearbyint(std::fabs(std::sin(2 * position * PositionToRadians)) * 256.0));
+        NearestInteger(std::fabs(std::sin(2 * position * PositionToRadians)) * 256.0));
 }
 
 int32_t RampMagnitude(int32_t position) {
