@@ -1,10 +1,7 @@
 #include "tools/xmplay/pass_measurer.h"
 
-#include <memory>
-
-#include "player/sequencer/channel_state.h"
-#include "player/sequencer/song_end.h"
-#include "tools/common/load_module.h"
+#include "qorxm.h"
+#include "tools/common/song_loading.h"
 
 namespace qor {
 
@@ -51,24 +48,26 @@ void PassMeasurer::Work() {
 
 MeasuredPass PassMeasurer::Measure(const std::string& path) const {
     std::string error;
-    ModulePtr module = LoadModuleFrom(ModuleOrigin{.path = path}, error);
-    if (module == nullptr) return {MeasuredPass::State::Failed, 0, 0};
-    auto state = std::make_unique<SequencerState>();
-    const auto stopAsked = [this] { return stop_.load(); };
-    const PassLength pass = MeasurePasses(*module, *state, 1, stopAsked);
-    switch (pass.outcome) {
-        case PassLength::Outcome::Measured: {
+    const PlayerPtr player = LoadSong(ModuleOrigin{.path = path}, 0, error);
+    if (player == nullptr) return {MeasuredPass::State::Failed, 0, 0};
+    const auto stopAsked = [](void* measurer) {
+        return static_cast<const PassMeasurer*>(measurer)->stop_.load() ? 1 : 0;
+    };
+    void* self = const_cast<PassMeasurer*>(this);
+    uint64_t one = 0;
+    switch (qorxm_measure_passes_until(player.get(), 1, stopAsked, self, &one)) {
+        case QORXM_OK: {
             // The passes after the first start at the song's restart and, with the same
             // rows from the same state, all last as long as the second.
-            const PassLength two = MeasurePasses(*module, *state, 2, stopAsked);
+            uint64_t two = 0;
             const bool later =
-                two.outcome == PassLength::Outcome::Measured && two.frames > pass.frames;
-            return {MeasuredPass::State::Measured, pass.frames,
-                    later ? two.frames - pass.frames : 0};
+                qorxm_measure_passes_until(player.get(), 2, stopAsked, self, &two) == QORXM_OK &&
+                two > one;
+            return {MeasuredPass::State::Measured, one, later ? two - one : 0};
         }
-        case PassLength::Outcome::Endless:
+        case QORXM_ERROR_OUT_OF_RANGE:
             return {MeasuredPass::State::Endless, 0, 0};
-        case PassLength::Outcome::Stopped:
+        default:
             break;
     }
     return {MeasuredPass::State::Failed, 0, 0};

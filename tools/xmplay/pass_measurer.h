@@ -1,7 +1,7 @@
 // The length of one pass of each song of a list, measured on a thread of its own, one song
 // after the other, so that the player keeps taking keys and drawing its status line while a
-// long or hostile song is measured. Each song is loaded again for it: measuring never touches
-// a module that plays.
+// long or hostile song is measured. Each song is loaded again for it, into an engine library
+// handle of its own: measuring never touches a module that plays.
 #pragma once
 
 #include <atomic>
