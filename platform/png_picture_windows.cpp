@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/png_picture.h"
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

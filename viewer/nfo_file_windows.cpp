@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 #include "viewer/nfo_file.h"
 
 namespace qor {

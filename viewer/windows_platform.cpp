@@ -18,8 +18,8 @@
 #include "platform/windows/gdi_header_font.h"
 #include "platform/windows/single_instance.h"
 #include "player/module/module_file.h"
-#include "player/module/wide_text.h"
 #include "player/player.h"
+#include "utf/wide_text.h"
 #include "viewer/viewer_texts.h"
 
 // <windows.h> names the system's own window creation so; here it is the platform's operation.

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

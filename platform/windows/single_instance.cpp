@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/win32_window.h"
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 int ProgramMain(int argc, char** argv);
 

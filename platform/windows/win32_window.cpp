@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/window_scale.h"
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "player/module/source_file.h"
-#include "player/module/wide_text.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

@@ -23,6 +23,11 @@ planted=(
     "text|platform/canvas.h"
     "platform|viewer/viewer_window.h"
     "viewer|tools/common/load_module.h"
+    "utf|player/module/module.h"
+    "utf|text/utf8.h"
+    "tools/xmrender|player/sequencer/song_end.h"
+    "tools/xmrender|qorxm/player_handle.h"
+    "tools/compose|player/module/module.h"
 )
 for entry in "${planted[@]}"; do
     folder=${entry%%|*}
@@ -40,9 +45,11 @@ done
 # Includes that go downward pass.
 tree="$work/tree"
 rm -rf "$tree"
-mkdir -p "$tree/player/output" "$tree/viewer"
+mkdir -p "$tree/player/output" "$tree/player/module" "$tree/viewer" "$tree/tools/xmrender"
 printf '#include "player/sequencer/tick_driver.h"\n#include "player/module/module.h"\n' \
     >"$tree/player/output/fine.cpp"
 printf '#include "platform/canvas.h"\n#include "text/cp437.h"\n' >"$tree/viewer/fine.cpp"
+printf '#include "utf/wide_text.h"\n' >"$tree/player/module/fine.cpp"
+printf '#include "qorxm.h"\n#include "tools/common/song_loading.h"\n' >"$tree/tools/xmrender/fine.cpp"
 "$check" "$tree" >/dev/null || { echo "downward includes refused"; exit 1; }
 echo "layer check ok"

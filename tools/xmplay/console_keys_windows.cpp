@@ -1,5 +1,5 @@
-#include "player/module/wide_text.h"
 #include "tools/xmplay/console_keys.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 namespace {

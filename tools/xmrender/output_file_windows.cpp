@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "player/module/wide_text.h"
 #include "tools/xmrender/output_file.h"
 #include "tools/xmrender/stop_request.h"
+#include "utf/wide_text.h"
 
 namespace qor {
 
