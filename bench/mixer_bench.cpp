@@ -106,6 +106,29 @@ void BM_LoopingVoiceAtStep(benchmark::State& state) {
     Report(state, kernels, 1, CallFrames);
 }
 
+// Voices on short forward loops (the argument: the loop's frames), as a song's looped
+// single-cycle waveforms: every voice wraps every few dozen frames or more often, so the
+// work per chunk weighs as much as the frames.
+void BM_ShortLoopVoices(benchmark::State& state) {
+    const FrameKernels& kernels = KernelOf(state);
+    const uint32_t loopFrames = static_cast<uint32_t>(state.range(1));
+    BenchSample owned = MakeSample(LoopForward);
+    owned.sample.loopStart = SampleFrames - loopFrames;
+    owned.sample.loopLength = loopFrames;
+    owned.data[SampleFrames] = owned.data[owned.sample.loopStart];
+    Voice pool[VoiceCount];
+    constexpr int Voices = 32;
+    FillPool(pool, Voices, owned.sample);
+    for (int slot = 0; slot < Voices; ++slot)
+        pool[slot].position = owned.sample.loopStart + static_cast<uint32_t>(slot) % loopFrames;
+    std::vector<float> destination(2 * CallFrames);
+    for (auto _ : state) {
+        MixVoicesWith(kernels, pool, destination.data(), CallFrames);
+        benchmark::DoNotOptimize(destination.data());
+    }
+    Report(state, kernels, Voices, CallFrames);
+}
+
 // Every call is one whole 128-frame ramp: the weights start again from 0 each time.
 void BM_RampingVoices(benchmark::State& state) {
     const FrameKernels& kernels = KernelOf(state);
@@ -147,6 +170,9 @@ void StepArguments(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_LoopingVoices)->Apply(Arguments);
 BENCHMARK(BM_PingPongVoices)->Apply(Arguments);
 BENCHMARK(BM_RampingVoices)->Apply(Arguments);
+BENCHMARK(BM_ShortLoopVoices)->Apply([](benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgsProduct({EveryKernel(), {4, 64, 256}});
+});
 BENCHMARK(BM_LoopingVoiceAtStep)->Apply(StepArguments);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "player/mixer/chunk_frames.h"
+#include "player/mixer/forward_loop_run.h"
 #include "player/mixer/loop_boundary.h"
 #include "player/mixer/voice_ramp.h"
 #include "player/mixer/voice_tail.h"
@@ -44,7 +45,15 @@ void MixVoice(Voice& voice, const FrameKernels& kernels, float* destination, uin
     uint32_t remaining = frameCount;
     while (voice.sample != nullptr) {
         const int32_t rampFrames = PlanRamp(voice);
-        if (rampFrames == 0 && voice.leftTarget == 0 && voice.rightTarget == 0) {
+        const bool silent = voice.leftTarget == 0 && voice.rightTarget == 0;
+        if (rampFrames == 0 && PlaysInsideForwardLoop(voice)) {
+            if (silent)
+                AdvanceSilentForwardLoop(voice, remaining);
+            else
+                MixSteadyForwardLoop(voice, kernels, destination, remaining);
+            return;
+        }
+        if (rampFrames == 0 && silent) {
             AdvanceSilentVoice(voice, destination, remaining);
             return;
         }

@@ -357,6 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
                  Steady(255, 7), Calls(30, 300)},
         HandCase{"ForwardLoopEndingBeforeTheSampleEnds", Forward(Rising(50, 100, 100), 10, 20),
                  Ahead(0, Unit + Quarter), Steady(60, 70), Calls(884)},
+        // Short forward loops wrapped many times in one call: from one wrap to the next the
+        // chunks' frame counts change by a frame at most, or jump where the step is longer
+        // than the loop; steps a few epsilon off whole frames, odd positions next to the
+        // loop end.
+        HandCase{"ForwardLoopOf2AtOneFrameLessEpsilon", Forward(Rising(6, 100, 2000), 2, 2),
+                 Ahead(3 * Unit + 1, Unit - 1), Steady(200, 90), Calls(884, 1, 884)},
+        HandCase{"ForwardLoopOf2AtOneFrameAndEpsilon", Forward(Rising(6, 100, 2000), 2, 2),
+                 Ahead(4 * Unit - 3, Unit + 1), Steady(200, 90), Calls(884, 2, 884)},
+        HandCase{"ForwardLoopOf5AtTwoFramesLessEpsilon", Forward(Extremes(9), 3, 5),
+                 Ahead(7 * Unit + 5, 2 * Unit - 1), Steady(150, 150), Calls(884, 884)},
+        HandCase{"ForwardLoopOf3AtExactlyItsLength", Forward(Rising(8, -3000, 700), 4, 3),
+                 Ahead(6 * Unit + 3, 3 * Unit), Steady(150, 70), Calls(100, 884)},
+        HandCase{"ForwardLoopOf3AtItsLengthAndEpsilon", Forward(Rising(8, -3000, 700), 4, 3),
+                 Ahead(6 * Unit + Half, 3 * Unit + 1), Steady(150, 70), Calls(100, 884)},
+        HandCase{"ForwardLoopOf2AtFiveFramesLessEpsilon", Forward(Rising(6, 100, 2000), 1, 2),
+                 Ahead(2 * Unit + 7, 5 * Unit - 1), Steady(200, 90), Calls(884, 884)},
+        HandCase{"ForwardLoopOf64AtAnIrrationalStep", Forward(Extremes(100), 30, 64),
+                 Ahead(93 * Unit + 0xFFFFFFFF, 0x16A09E667), Steady(80, 200), Calls(884, 3, 884)},
+        HandCase{"ForwardLoopAt0OfLength4FromJustShortOfItsEnd",
+                 Forward(Rising(8, 100, 1000), 0, 4), Ahead(4 * Unit - 2, Quarter + 1),
+                 Steady(0, 0), Calls(884, 884)},
         // A forward chunk ends a few epsilon short of the loop end (odd fraction, odd step,
         // each advance loses the lowest bit): the wrap still runs, below 0 it wraps around.
         HandCase{"ShortOfTheEndForwardLoopAt0LengthPowerOf2", Forward(Rising(8, 100, 1000), 0, 4),

@@ -1,0 +1,121 @@
+#include "player/mixer/forward_loop_run.h"
+
+#include "player/mixer/voice_position.h"
+#include "player/mixer/voice_ramp.h"
+
+namespace qor {
+
+namespace {
+
+// Everything about the loop and the step that stays the same from chunk to chunk.
+struct ForwardLoop {
+    uint32_t loopStart;
+    uint32_t loopLength;
+    uint32_t loopEnd;
+    uint64_t end;  // the loop end as a position
+    uint64_t step;
+    uint64_t stride;  // the step with its lowest bit cleared
+    uint64_t lowBit;
+};
+
+ForwardLoop LoopOf(const Voice& voice) {
+    const Sample& sample = *voice.sample;
+    const uint64_t step = StepOf(voice);
+    return {sample.loopStart,
+            sample.loopLength,
+            LoopEndOf(sample),
+            uint64_t{LoopEndOf(sample)} << 32,
+            step,
+            step & ~uint64_t{1},
+            step & 1};
+}
+
+// The frames of the chunk from a position distance short of the loop end, as
+// FramesToBoundary counts them: the smallest count of steps that covers the distance, or
+// wanted + 1 when wanted steps do not. guess is a count near it (0 for none): a chunk
+// after a wrap is as long as the one before it or a frame longer or shorter, and a
+// product or two with the step tells which, in place of a division.
+uint64_t ChunkFrames(uint64_t distance, uint64_t step, uint32_t wanted, uint64_t guess) {
+    using Wide = unsigned __int128;
+    if (guess != 0 && guess <= wanted) {
+        const Wide covered = Wide{guess} * step;
+        if (covered >= distance) {
+            if (covered - step < distance) return guess;
+            if (covered - 2 * Wide{step} < distance) return guess - 1;
+        } else if (covered + step >= distance) {
+            return guess + 1;  // wanted + 1 when the guess was wanted: beyond reach
+        }
+    }
+    if (Wide{wanted} * step < distance) return uint64_t{wanted} + 1;
+    const uint64_t count = distance / step;
+    return count * step < distance ? count + 1 : count;
+}
+
+// The position after a chunk of frames frames from position: the lowest bit is cleared
+// before every step, so each step but the last advances by the stride.
+uint64_t PositionAfter(const ForwardLoop& loop, uint64_t position, uint64_t frames) {
+    return (position & ~uint64_t{1}) + frames * loop.stride + loop.lowBit;
+}
+
+// The wrap at the loop end, on the integer part as HandleBoundary makes it.
+uint64_t Wrapped(const ForwardLoop& loop, uint64_t position) {
+    uint32_t frame = static_cast<uint32_t>(position >> 32) - loop.loopLength;
+    if (frame >= loop.loopEnd) frame = loop.loopStart + (frame - loop.loopStart) % loop.loopLength;
+    return uint64_t{frame} << 32 | static_cast<uint32_t>(position);
+}
+
+// Calls chunk(position, frames, done) for each chunk of the call in turn (done: the frames
+// of the call before it) and leaves the voice where the last one ends.
+template <typename Chunk>
+void RunForwardLoop(Voice& voice, uint32_t frames, Chunk chunk) {
+    if (frames == 0) return;
+    const ForwardLoop loop = LoopOf(voice);
+    uint64_t position = PositionOf(voice);
+    uint32_t done = 0;
+    uint64_t guess = 0;
+    for (;;) {
+        const uint32_t remaining = frames - done;
+        const uint64_t count = ChunkFrames(loop.end - position, loop.step, remaining, guess);
+        if (count > remaining) {
+            chunk(position, remaining, done);
+            position = PositionAfter(loop, position, remaining);
+            break;
+        }
+        const uint32_t length = static_cast<uint32_t>(count);
+        chunk(position, length, done);
+        position = Wrapped(loop, PositionAfter(loop, position, length));
+        done += length;
+        guess = count;
+        if (done == frames) break;
+    }
+    SetPosition(voice, position);
+}
+
+}  // namespace
+
+bool PlaysInsideForwardLoop(const Voice& voice) {
+    const Sample& sample = *voice.sample;
+    // Positions below 2^31 frames: no chunk reads a negative position.
+    return sample.data != nullptr && sample.loopLength != 0 &&
+           (sample.loopMode & LoopForward) != 0 && voice.backwards == 0 &&
+           LoopEndOf(sample) < uint32_t{1} << 31 && voice.position < LoopEndOf(sample);
+}
+
+void MixSteadyForwardLoop(Voice& voice, const FrameKernels& kernels, float* destination,
+                          uint32_t frames) {
+    const int16_t* data = voice.sample->data;
+    const uint32_t readable = voice.sample->length + SampleGuardFrames;
+    const float leftGain = static_cast<float>(voice.leftTarget) * WeightScale;
+    const float rightGain = static_cast<float>(voice.rightTarget) * WeightScale;
+    const uint64_t stride = StepOf(voice) & ~uint64_t{1};
+    RunForwardLoop(voice, frames, [&](uint64_t position, uint32_t length, uint32_t done) {
+        kernels.mixSteady({data, readable, position & ~uint64_t{1}, stride, leftGain, rightGain},
+                          destination + 2 * static_cast<size_t>(done), length);
+    });
+}
+
+void AdvanceSilentForwardLoop(Voice& voice, uint32_t frames) {
+    RunForwardLoop(voice, frames, [](uint64_t, uint32_t, uint32_t) {});
+}
+
+}  // namespace qor
