@@ -35,7 +35,7 @@ ForwardLoop LoopOf(const Voice& voice) {
 // wanted + 1 when wanted steps do not. guess is a count near it (0 for none): a chunk
 // after a wrap is as long as the one before it or a frame longer or shorter, and a
 // product or two with the step tells which, in place of a division.
-uint64_t ChunkFrames(uint64_t distance, uint64_t step, uint32_t wanted, uint64_t guess) {
+inline uint64_t ChunkFrames(uint64_t distance, uint64_t step, uint32_t wanted, uint64_t guess) {
     using Wide = unsigned __int128;
     if (guess != 0 && guess <= wanted) {
         const Wide covered = Wide{guess} * step;
@@ -92,14 +92,6 @@ void RunForwardLoop(Voice& voice, uint32_t frames, Chunk chunk) {
 }
 
 }  // namespace
-
-bool PlaysInsideForwardLoop(const Voice& voice) {
-    const Sample& sample = *voice.sample;
-    // Positions below 2^31 frames: no chunk reads a negative position.
-    return sample.data != nullptr && sample.loopLength != 0 &&
-           (sample.loopMode & LoopForward) != 0 && voice.backwards == 0 &&
-           LoopEndOf(sample) < uint32_t{1} << 31 && voice.position < LoopEndOf(sample);
-}
 
 void MixSteadyForwardLoop(Voice& voice, const FrameKernels& kernels, float* destination,
                           uint32_t frames) {

@@ -8,12 +8,19 @@
 
 #include "player/mixer/frame_kernels.h"
 #include "player/mixer/voice.h"
+#include "player/mixer/voice_position.h"
 
 namespace qor {
 
 // Whether the voice plays forwards inside a forward loop of its sample (before its loop
 // end), where every boundary it meets wraps and none ends the sample.
-bool PlaysInsideForwardLoop(const Voice& voice);
+// Positions below 2^31 frames: no chunk reads a negative position.
+inline bool PlaysInsideForwardLoop(const Voice& voice) {
+    const Sample& sample = *voice.sample;
+    return sample.data != nullptr && sample.loopLength != 0 &&
+           (sample.loopMode & LoopForward) != 0 && voice.backwards == 0 &&
+           LoopEndOf(sample) < uint32_t{1} << 31 && voice.position < LoopEndOf(sample);
+}
 
 // For such a voice at steady weights: mixes frames frames, wrapping at every loop end.
 void MixSteadyForwardLoop(Voice& voice, const FrameKernels& kernels, float* destination,
