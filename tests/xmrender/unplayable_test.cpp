@@ -88,5 +88,19 @@ TEST_F(UnplayableTest, InfoStillDescribesAModuleThatLoads) {
     EXPECT_EQ(info.err, "xmrender: " + cut + ": the file ends in its header: it is cut short\n");
 }
 
+// The reason is whole however long the path that the message names first.
+TEST_F(UnplayableTest, ARefusalOfALongPathKeepsTheWholeReason) {
+    XmSong silent = SawSong();
+    silent.instruments.clear();
+    const std::filesystem::path deep = folder_ / std::string(150, 'd') / std::string(150, 'e');
+    std::filesystem::create_directories(deep);
+    const std::string module = WriteBytes(deep / "silent.xm", WriteXm(silent));
+    const ProgramRun run = RunRender({module, "-o", (folder_ / "out.wav").string()}, folder_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "xmrender: " + module +
+                           ": no sample data: the patterns hold notes but no instrument has a "
+                           "sample\n");
+}
+
 }  // namespace
 }  // namespace qor
