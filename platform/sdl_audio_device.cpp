@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace qor {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr int OutputRate = 44100;
 constexpr Uint8 OutputChannels = 2;
 constexpr Uint16 CallbackFrames = 1024;
+// A stop waits this long at most for its fade: a few callbacks' worth.
+constexpr auto StopFadeLimit = std::chrono::milliseconds(100);
 
 // The player's buffer holds native 16-bit samples; the device reads them as little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -53,6 +57,7 @@ void SdlAudioDevice::Play(const uint8_t* buffer, uint32_t byteCount) {
     bufferBytes_ = byteCount;
     readPosition_ = 0;
     bytesPlayed_.store(0);
+    stopping_.store(false);
     level_ = paused_.load() ? 0 : PauseFadeFrames;
     SDL_UnlockAudioDevice(device_);
     playing_ = true;
@@ -64,11 +69,28 @@ uint32_t SdlAudioDevice::BytesPlayed() {
 }
 
 void SdlAudioDevice::Stop() {
+    if (playing_ && !muted_.load()) FadeOut();
     SDL_LockAudioDevice(device_);
     buffer_ = nullptr;
     SDL_UnlockAudioDevice(device_);
     playing_ = false;
     SDL_PauseAudioDevice(device_, 1);
+}
+
+// Lets the callback lower the level to silence, as a pause does, and waits until it has; a
+// device that does not play on is not waited for beyond the limit.
+void SdlAudioDevice::FadeOut() {
+    stopping_.store(true);
+    const auto limit = std::chrono::steady_clock::now() + StopFadeLimit;
+    while (!IsSilent() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool SdlAudioDevice::IsSilent() {
+    SDL_LockAudioDevice(device_);
+    const bool silent = level_ == 0;
+    SDL_UnlockAudioDevice(device_);
+    return silent;
 }
 
 void SdlAudioDevice::Close() {
@@ -89,8 +111,8 @@ void SDLCALL SdlAudioDevice::Feed(void* self, Uint8* stream, int length) {
     static_cast<SdlAudioDevice*>(self)->CopyOut(stream, static_cast<uint32_t>(length));
 }
 
-// While the level is full the buffer's bytes are copied as they are; a pause lowers it one
-// step a frame to silence, after which nothing is read and the count stands still, and a
+// While the level is full the buffer's bytes are copied as they are; a pause or a stop lowers
+// it one step a frame to silence, after which nothing is read and the count stands still, and a
 // resume raises it again from the frame where the pause stopped.
 void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
     if (buffer_ == nullptr || bufferBytes_ == 0) {
@@ -98,7 +120,7 @@ void SdlAudioDevice::CopyOut(Uint8* stream, uint32_t length) {
         return;
     }
     const bool muted = muted_.load();
-    const uint32_t target = paused_.load() ? 0 : PauseFadeFrames;
+    const uint32_t target = paused_.load() || stopping_.load() ? 0 : PauseFadeFrames;
     uint32_t done = 0;
     uint32_t read = 0;
     while (done < length && (level_ == PauseFadeFrames && target == PauseFadeFrames)) {

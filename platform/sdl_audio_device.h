@@ -1,6 +1,6 @@
 // The player's audio device on SDL2 audio: 44,100 Hz, signed 16-bit little-endian stereo,
-// one looping buffer read by SDL's audio callback. A pause and a resume fade the level over
-// PauseFadeFrames frames instead of cutting the sound; the frames themselves are not changed
+// one looping buffer read by SDL's audio callback. A pause, a resume and a stop fade the level
+// over PauseFadeFrames frames instead of cutting the sound; the frames themselves are not changed
 // and none is left out or played twice.
 #pragma once
 
@@ -26,6 +26,7 @@ public:
     // Also publishes the caller's writes to the buffer to the audio callback: the read is a
     // read-modify-write that the callback's next count update synchronizes with.
     uint32_t BytesPlayed() override;
+    // Waits for the fade out (100 ms at most) unless the device is muted or already silent.
     void Stop() override;
     void Close() override;
     void SetMuted(bool muted) override;
@@ -36,6 +37,8 @@ public:
 private:
     static void SDLCALL Feed(void* self, Uint8* stream, int length);
     void CopyOut(Uint8* stream, uint32_t length);
+    void FadeOut();
+    bool IsSilent();
 
     SDL_AudioDeviceID device_ = 0;
     std::string failure_;
@@ -43,6 +46,7 @@ private:
 
     bool playing_ = false;  // between Play and Stop
     std::atomic<bool> paused_{false};
+    std::atomic<bool> stopping_{false};  // from Stop's fade to the next Play
     // Read by the callback and set with the device locked.
     const uint8_t* buffer_ = nullptr;
     uint32_t bufferBytes_ = 0;

@@ -1,19 +1,22 @@
 // The SDL audio device and the process-wide player on SDL's dummy and disk drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "platform/sdl_audio_device.h"
 #include "player/play_status.h"
 #include "player/player.h"
-#include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
 #include "tests/output/temp_file.h"
 #include "tests/support/muted_capture.h"
+#include "tests/support/one_sample_instrument.h"
+#include "tests/support/stop_fade.h"
 #include "tests/support/test_folder.h"
 
 namespace qor {
@@ -65,10 +68,11 @@ std::vector<uint8_t> Cycled(const std::vector<uint8_t>& buffer, uint32_t played)
     return expected;
 }
 
-// The tone song on the process-wide player through the disk driver, beside the offline
-// render of the same blocks.
+// A song (the tone song unless given) on the process-wide player through the disk driver,
+// beside the offline render of the same blocks.
 struct DiskPlayback {
-    explicit DiskPlayback(const std::string& captureName) : capture(captureName) {}
+    explicit DiskPlayback(const std::string& captureName, const XmSong& played = ToneSong())
+        : capture(captureName), song(WriteXm(played)) {}
 
     // Starts the song; 0 when it does not start.
     uint32_t Start() {
@@ -81,11 +85,18 @@ struct DiskPlayback {
     }
 
     DiskCapture capture;
-    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    const std::vector<uint8_t> song;
     const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
     PlayedBytes played;
     HeardStatus status{};
 };
+
+constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
+
+// The frame scaled as the device's fades scale it at `level`.
+uint32_t Faded(uint32_t frame, uint32_t level) {
+    return ScaledFrame(frame, level, Fade);
+}
 
 TEST(SdlAudioDevice, OpeningFailsCleanlyWhenThereIsNoAudioDevice) {
     {
@@ -101,7 +112,7 @@ TEST(SdlAudioDevice, OpeningFailsCleanlyWhenThereIsNoAudioDevice) {
     device.Close();
 }
 
-TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
+TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndFadesOutAtTheStop) {
     const DiskCapture capture("sdl_device.raw");
     const std::vector<uint8_t> buffer = CountingBuffer();
 
@@ -115,9 +126,13 @@ TEST(SdlAudioDevice, PlaysTheBufferCyclicallyFromItsStartAndStopsAtOnce) {
     EXPECT_EQ(device.BytesPlayed(), played) << "the device went on after Stop";
     device.Close();
 
-    const CaptureMatch match = MatchCapture(ReadBytes(capture.path), Cycled(buffer, played));
-    EXPECT_TRUE(match.aligned);
-    EXPECT_EQ(match.matchingBytes, played);
+    // The buffer cycled up to the stop, then its next frames fading out, which the count
+    // includes, then silence to the end.
+    const MutedCapture match =
+        MatchStoppedCapture(ReadBytes(capture.path), Cycled(buffer, played), Fade);
+    EXPECT_TRUE(match.inStep);
+    EXPECT_EQ(match.mutedStart, match.mutedEnd) << "the sound broke off before the stop";
+    EXPECT_EQ(match.comparedBytes, played - (Fade - 1) * 4);
 }
 
 TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
@@ -143,9 +158,10 @@ TEST(SdlAudioDevice, PlaysSilenceWhileMutedAndGoesOnInStep) {
     const uint32_t played = device.BytesPlayed();
     device.Close();
 
-    const MutedCapture match = MatchMutedCapture(ReadBytes(capture.path), Cycled(buffer, played));
+    const MutedCapture match =
+        MatchStoppedCapture(ReadBytes(capture.path), Cycled(buffer, played), Fade);
     EXPECT_TRUE(match.inStep);
-    EXPECT_EQ(match.comparedBytes, played);
+    EXPECT_EQ(match.comparedBytes, played - (Fade - 1) * 4);
     // The callback playing when the setting changed finishes as it began.
     EXPECT_LE(match.mutedStart, mutedAt + CallbackBytes);
     EXPECT_GE(match.mutedStart + CallbackBytes, mutedAt);
@@ -168,9 +184,12 @@ TEST(SdlPlayback, DiskDriverCapturesExactlyTheOfflineRender) {
     ASSERT_TRUE(playback.HeardUpTo(7 * BytesPerSecond / 2));
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
 
-    const CaptureMatch match = MatchCapture(ReadBytes(playback.capture.path), playback.expected);
-    EXPECT_TRUE(match.aligned);
-    EXPECT_GE(match.matchingBytes, playback.status.bytesPlayed);
+    // The render up to the stop, its fade, then silence.
+    const MutedCapture match =
+        MatchStoppedCapture(ReadBytes(playback.capture.path), playback.expected, Fade);
+    EXPECT_TRUE(match.inStep);
+    EXPECT_EQ(match.mutedStart, match.mutedEnd) << "the sound broke off before the stop";
+    EXPECT_GE(match.comparedBytes, playback.status.bytesPlayed);
 }
 
 TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
@@ -186,29 +205,12 @@ TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
     EXPECT_EQ(PlayModule(0, 0, 0), 1u);
 
     const MutedCapture match =
-        MatchMutedCapture(ReadBytes(playback.capture.path), playback.expected);
+        MatchStoppedCapture(ReadBytes(playback.capture.path), playback.expected, Fade);
     EXPECT_TRUE(match.inStep);
     EXPECT_GE(match.comparedBytes, playback.status.bytesPlayed);
     EXPECT_GT(match.mutedStart, BytesPerSecond / 2);
     EXPECT_GT(match.mutedEnd, match.mutedStart + BytesPerSecond / 2);
     EXPECT_LT(match.mutedEnd, 3 * BytesPerSecond);
-}
-
-// The frame scaled as the device's pause fade scales it at `level`.
-uint32_t Faded(uint32_t frame, uint32_t level) {
-    int16_t samples[2];
-    std::memcpy(samples, &frame, 4);
-    for (int16_t& sample : samples)
-        sample = static_cast<int16_t>(sample * static_cast<int32_t>(level) /
-                                      static_cast<int32_t>(SdlAudioDevice::PauseFadeFrames));
-    std::memcpy(&frame, samples, 4);
-    return frame;
-}
-
-std::vector<uint32_t> FramesOf(const uint8_t* bytes, size_t byteCount) {
-    std::vector<uint32_t> frames(byteCount / 4);
-    std::memcpy(frames.data(), bytes, frames.size() * 4);
-    return frames;
 }
 
 TEST(SdlPlayback, APauseFadesOutAndTheResumeFadesInWithNoFrameMissingOrDoubled) {
@@ -233,11 +235,8 @@ TEST(SdlPlayback, APauseFadesOutAndTheResumeFadesInWithNoFrameMissingOrDoubled) 
     // The capture: silence while the device starts, the render up to the pause, the last
     // frames before it fading out (levels 881 down to 1), silence, then the render from the
     // next frame on, fading in (levels 1 up to 881) and then whole.
-    constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
-    const std::vector<uint8_t> bytes = ReadBytes(playback.capture.path);
-    const std::vector<uint32_t> captured = FramesOf(bytes.data(), bytes.size());
-    const std::vector<uint32_t> render =
-        FramesOf(playback.expected.data(), playback.expected.size());
+    const std::vector<uint32_t> captured = CaptureFrames(ReadBytes(playback.capture.path));
+    const std::vector<uint32_t> render = CaptureFrames(playback.expected);
     size_t lead = 0;
     while (lead < captured.size() && captured[lead] == 0) ++lead;
     size_t firstSound = 0;
@@ -269,6 +268,65 @@ TEST(SdlPlayback, APauseFadesOutAndTheResumeFadesInWithNoFrameMissingOrDoubled) 
     const uint64_t heardFrames = status.bytesPlayed / 4;
     for (size_t i = resumed + Fade - 1; i < heardFrames; ++i)
         ASSERT_EQ(captured[fadeIn + (i - resumed)], render[i]) << i;
+}
+
+// A square wave at full scale on every channel from the first frame on, held for ever: the
+// loudest note there is, so that a stop that cut it off would step by the whole swing.
+XmSong SquareSong() {
+    XmSample square;
+    square.sixteenBit = true;
+    for (int i = 0; i < 100; ++i) square.frames.push_back(i < 50 ? 32767 : -32768);
+    square.loop = XmLoop::Forward;
+    square.loopLength = 100;
+    XmSong song;
+    song.instruments.push_back(OneSampleInstrument(square));
+    XmPattern held;
+    held.rowCount = 64;
+    for (int channel = 0; channel < song.channelCount; ++channel)
+        held.Put(0, channel, XmCell{49, 1});
+    song.patterns = {held};
+    song.orders = {0};
+    return song;
+}
+
+// The largest step between neighbouring samples of one side over frames [from, to) of
+// interleaved stereo samples.
+int LargestStep(const std::vector<int16_t>& samples, size_t from, size_t to) {
+    int largest = 0;
+    for (size_t i = 2 * from + 2; i < 2 * to; ++i) {
+        largest = std::max(largest, std::abs(samples[i] - samples[i - 2]));
+    }
+    return largest;
+}
+
+TEST(SdlPlayback, AStopMidNoteFallsToSilenceWithNoStepLargerThanTheMusicsOwn) {
+    DiskPlayback playback("sdl_playback_stopped.raw", SquareSong());
+    ASSERT_NE(playback.Start(), 0u);
+    ASSERT_TRUE(playback.HeardUpTo(BytesPerSecond));
+    EXPECT_EQ(PlayModule(0, 0, 0), 1u);
+
+    const std::vector<uint8_t> bytes = ReadBytes(playback.capture.path);
+    const MutedCapture match = MatchStoppedCapture(bytes, playback.expected, Fade);
+    ASSERT_TRUE(match.inStep) << "not the render, its fade and silence";
+    ASSERT_EQ(match.mutedStart, match.mutedEnd) << "the sound broke off before the stop";
+    const std::vector<int16_t> captured = AsSamples(bytes);
+    const size_t frames = captured.size() / 2;
+    const size_t sounding = match.leadingBytes / 4;
+    const size_t stop = sounding + match.comparedBytes / 4;
+    ASSERT_GT(stop, sounding + 44100 / 2);
+    // Loud where it stops: cut off there, the sound would have stepped by half the scale.
+    const auto fadeStart = captured.begin() + 2 * static_cast<ptrdiff_t>(stop);
+    EXPECT_GE(
+        std::abs(*std::max_element(fadeStart - 2, fadeStart + 2,
+                                   [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); })),
+        16384);
+
+    EXPECT_LE(LargestStep(captured, stop - 1, frames), LargestStep(captured, sounding, stop))
+        << "the fade steps further than the music does";
+    size_t silent = frames;
+    while (captured[2 * silent - 1] == 0 && captured[2 * silent - 2] == 0) --silent;
+    EXPECT_LE(LargestStep(captured, silent - 1, frames), 32768 / static_cast<int>(Fade) + 1)
+        << "the step into silence is a click";
 }
 
 }  // namespace

@@ -14,13 +14,17 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/sdl_audio_device.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 #include "tests/support/hostile_songs.h"
+#include "tests/support/stop_fade.h"
 #include "tests/support/test_folder.h"
 
 extern char** environ;
@@ -399,20 +403,13 @@ TEST(XmplayTerminal, KeysAndTheStatusLineGoOnWhileALongPassIsMeasured) {
     std::remove(song.c_str());
 }
 
-// Frames of 16-bit stereo as 32-bit words.
-std::vector<uint32_t> Frames(const std::vector<uint8_t>& bytes) {
-    std::vector<uint32_t> frames(bytes.size() / 4);
-    std::memcpy(frames.data(), bytes.data(), frames.size() * 4);
-    return frames;
-}
-
 TEST(XmplayTerminal, ASeekLandsOnTheRendersSamplesFromTheBlockSought) {
     Songs songs;
     const std::string capture = UniqueTempPath("terminal_seek.raw");
     std::vector<int16_t> samples = RenderOffline(songs.firstBytes, 1500).samples;
     std::vector<uint8_t> renderBytes(samples.size() * 2);
     std::memcpy(renderBytes.data(), samples.data(), renderBytes.size());
-    const std::vector<uint32_t> render = Frames(renderBytes);
+    const std::vector<uint32_t> render = CaptureFrames(renderBytes);
     {
         TerminalRun run({"--loop", songs.first},
                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
@@ -423,7 +420,7 @@ TEST(XmplayTerminal, ASeekLandsOnTheRendersSamplesFromTheBlockSought) {
         run.Type("q");
         EXPECT_EQ(run.Wait(), 0);
     }
-    const std::vector<uint32_t> captured = Frames(ReadBytes(capture));
+    const std::vector<uint32_t> captured = CaptureFrames(ReadBytes(capture));
     std::remove(capture.c_str());
 
     // Up to the seek the capture is the render from its start.
@@ -436,13 +433,20 @@ TEST(XmplayTerminal, ASeekLandsOnTheRendersSamplesFromTheBlockSought) {
     size_t heard = 0;
     while (lead + heard < captured.size() && captured[lead + heard] == render[heard]) ++heard;
     ASSERT_GT(heard, 44100u) << "the start was not heard";
-    // After it (and the silence of the restart, if any) comes the render from a block 10 s on.
-    size_t resumed = lead + heard;
+    // The seek stops the device, which fades the sound out (its first frames may still be
+    // the render's); after that, and the silence of the restart, comes the render from a
+    // block 10 s on.
+    constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
+    size_t resumed = lead + heard + Fade - 1;
     while (resumed < captured.size() && captured[resumed] == 0) ++resumed;
+    const std::optional<size_t> stop = FinalStopFade(
+        std::span(captured).subspan(lead, std::min(resumed, captured.size()) - lead), render, Fade);
+    ASSERT_TRUE(stop.has_value()) << "the seek did not fade the sound out";
+    ASSERT_LE(*stop, heard);
     constexpr size_t Compared = 2 * 44100;
     ASSERT_GE(captured.size(), resumed + Compared);
     std::vector<size_t> landings;
-    for (size_t block = heard / BlockFrames; block < render.size() / BlockFrames; ++block) {
+    for (size_t block = *stop / BlockFrames; block < render.size() / BlockFrames; ++block) {
         size_t from = block * BlockFrames;
         while (from < render.size() && render[from] == 0) ++from;
         if (from + Compared > render.size()) break;
@@ -452,7 +456,7 @@ TEST(XmplayTerminal, ASeekLandsOnTheRendersSamplesFromTheBlockSought) {
         }
     }
     ASSERT_EQ(landings.size(), 1u) << "found " << landings.size() << " places";
-    const double seekSeconds = (static_cast<double>(landings[0]) - heard) / 44100;
+    const double seekSeconds = (static_cast<double>(landings[0]) - *stop) / 44100;
     EXPECT_GE(seekSeconds, 10.0 - 0.2);
     EXPECT_LE(seekSeconds, 10.0 + 0.001);
 }

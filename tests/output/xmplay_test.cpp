@@ -18,11 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl_audio_device.h"
 #include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/saw_instrument.h"
+#include "tests/support/stop_fade.h"
 #include "tests/support/test_folder.h"
 
 extern char** environ;
@@ -263,12 +265,13 @@ TEST(XmplayTool, PlaysALoopingSongWithoutATerminalUntilAStopSignalAndPrintsNothi
         // The disk driver announces itself on standard error; xmplay itself says nothing.
         EXPECT_EQ(run.Err().find("xmplay:"), std::string::npos) << run.Err();
 
-        // What was played is the song from its start, then the silence of the stop.
-        const std::vector<uint8_t> captured = ReadBytes(capture);
-        const CaptureMatch match = MatchCapture(captured, expected);
-        ASSERT_TRUE(match.aligned);
-        EXPECT_GE(match.matchingBytes, stop.matchingBytes);
-        EXPECT_TRUE(AllZero(captured, match.leadingBytes + match.matchingBytes));
+        // What was played is the song from its start, then its fade at the stop, then
+        // silence.
+        const MutedCapture match =
+            MatchStoppedCapture(ReadBytes(capture), expected, SdlAudioDevice::PauseFadeFrames);
+        EXPECT_TRUE(match.inStep);
+        EXPECT_EQ(match.mutedStart, match.mutedEnd) << "the sound broke off before the stop";
+        EXPECT_GE(match.comparedBytes, stop.matchingBytes);
         std::remove(capture.c_str());
     }
     std::remove(song.c_str());

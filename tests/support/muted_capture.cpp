@@ -8,10 +8,12 @@
 namespace qor {
 
 MutedCapture MatchMutedCapture(const std::vector<uint8_t>& capture,
-                               const std::vector<uint8_t>& render) {
+                               const std::vector<uint8_t>& render,
+                               std::optional<uint64_t> leadingBytes) {
     MutedCapture match;
-    const std::optional<uint64_t> leading = LeadingSilence(capture, render);
-    if (!leading) return match;
+    const std::optional<uint64_t> leading =
+        leadingBytes ? leadingBytes : LeadingSilence(capture, render);
+    if (!leading || *leading > capture.size() || *leading % 4 != 0) return match;
     match.leadingBytes = *leading;
     const uint8_t* heard = capture.data() + match.leadingBytes;
     const uint64_t length = std::min<uint64_t>(capture.size() - match.leadingBytes, render.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qor {
@@ -17,9 +18,12 @@ struct MutedCapture {
     uint64_t comparedBytes = 0;  // bytes of the render that the capture covers
 };
 
-// The capture may start with silence (a whole number of frames) that the render lacks; it
-// may be shorter or longer than the render, only the bytes both hold are compared.
+// The capture may start with silence (a whole number of frames) that the render lacks, found
+// by lining up the first sounds of both unless leadingBytes gives it (a capture muted from
+// its start has no first sound to line up); it may be shorter or longer than the render,
+// only the bytes both hold are compared.
 MutedCapture MatchMutedCapture(const std::vector<uint8_t>& capture,
-                               const std::vector<uint8_t>& render);
+                               const std::vector<uint8_t>& render,
+                               std::optional<uint64_t> leadingBytes = std::nullopt);
 
 }  // namespace qor

@@ -1,15 +1,20 @@
-// viewer_capture_probe CAPTURE RENDER.wav: compares what SDL's disk audio driver captured
-// while the viewer played with xmrender's render of the same music, for the end-to-end test.
+// viewer_capture_probe CAPTURE RENDER.wav [LEAD]: compares what SDL's disk audio driver captured
+// while the viewer played with xmrender's render of the same music, for the end-to-end tests.
 // Prints "in-step LEAD START END COMPARED" (bytes: the silence before the music, the muted
-// stretch, START = END when there was none, and how much was compared) when the capture is
-// the render, apart from one stretch of silence, with the render going on in step after it;
-// else "out-of-step" and exit 1.
+// stretch, START = END when there was none, and how much was compared, up to the stop) when
+// the capture is the render, apart from one stretch of silence, with the render going on in
+// step after it, up to the stop, where the sound fades out to silence; else "out-of-step" and
+// exit 1. LEAD gives the silence before the music in bytes, for a capture muted from its start,
+// which has no first sound to line up with the render's.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
-#include "tests/support/muted_capture.h"
+#include "platform/sdl_audio_device.h"
+#include "tests/support/stop_fade.h"
 
 namespace {
 
@@ -23,8 +28,8 @@ std::vector<uint8_t> ReadAll(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: viewer_capture_probe CAPTURE RENDER.wav\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: viewer_capture_probe CAPTURE RENDER.wav [LEAD]\n");
         return 2;
     }
     const std::vector<uint8_t> capture = ReadAll(argv[1]);
@@ -34,7 +39,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     render.erase(render.begin(), render.begin() + WavHeaderBytes);
-    const qor::MutedCapture match = qor::MatchMutedCapture(capture, render);
+    std::optional<uint64_t> lead;
+    if (argc == 4) lead = std::strtoull(argv[3], nullptr, 10);
+    const qor::MutedCapture match =
+        qor::MatchStoppedCapture(capture, render, qor::SdlAudioDevice::PauseFadeFrames, lead);
     if (!match.inStep) {
         std::printf("out-of-step\n");
         return 1;

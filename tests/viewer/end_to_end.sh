@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end test of qor-nfo-viewer in a virtual X server: the window's picture, scrolling,
 # the keys, the single-instance guard, the missing-file box and the close request.
-# Usage: end_to_end.sh VIEWER PROBE X11_PROBE SAMPLE_NFO XMRENDER
+# Usage: end_to_end.sh VIEWER PROBE X11_PROBE CAPTURE_PROBE SAMPLE_NFO XMRENDER
 # Exits 77 (skipped) when the X server or the tools are not installed.
 set -uo pipefail
 
 viewer=$1
 probe=$2
 x11_probe=$3
-sample=$4
-xmrender=$5
+capture_probe=$4
+sample=$5
+xmrender=$6
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x_session.sh"
@@ -149,19 +150,15 @@ await_exit "$running" 10
 [ "$code" = 0 ] || fail "exit code $code after the close request"
 "$xmrender" --resource 999 -o "$work/theme.wav" --seconds 6 >/dev/null || fail "xmrender failed"
 # The audio library writes silence, one buffer of 1024 frames at a time, until the player
-# starts the device; what follows must be the song from its first frame.
-played=$(stat -c %s "$work/played.raw")
-matched=no
-for lead in 0 1 2 3 4 5 6 7 8; do
-    skip=$((lead * 4096))
-    length=$((played - skip))
-    [ "$length" -ge $((44100 * 4)) ] || break
-    cmp -s -n "$length" "$work/played.raw" "$work/theme.wav" "$skip" 44 || continue
-    cmp -s -n "$skip" "$work/played.raw" /dev/zero || continue
-    matched=yes
-    echo "played $((length / 4)) frames of the theme song after $((lead * 1024)) of silence"
-    break
-done
-[ "$matched" = yes ] || fail "the music played is not the theme song as xmrender renders it"
+# starts the device; what follows must be the song from its first frame, unbroken, up to the
+# close, where it fades out to silence.
+result=$("$capture_probe" "$work/played.raw" "$work/theme.wav") ||
+    fail "the music played is not the theme song as xmrender renders it"
+read -r _ lead muted_start muted_end compared <<<"$result"
+[ $((lead % 4096)) = 0 ] && [ "$lead" -le $((8 * 4096)) ] ||
+    fail "the music started after $((lead / 4)) frames of silence"
+[ "$muted_start" = "$muted_end" ] || fail "the music was interrupted"
+[ "$compared" -ge $((44100 * 4)) ] || fail "only $((compared / 4)) frames of the song were heard"
+echo "played $((compared / 4)) frames of the theme song after $((lead / 4)) of silence"
 
 echo "end to end: every check passed"

@@ -284,11 +284,14 @@ silent=$(cmp "$work/capture.raw" /dev/zero 2>/dev/null | grep -o 'byte [0-9]*' |
 sound_from=$(((silent - 1) / 4 * 4))
 heard=$(($(stat -c %s "$work/capture.raw") - sound_from))
 [ "$heard" -ge "$bytes_per_second" ] || fail "the music did not sound after M"
+# Muted, the capture has no first sound to line the render up by: each whole number of the
+# audio library's buffers of silence before the music is tried.
 in_step=no
 for lead in $(seq 0 4096 $((16 * 4096))); do
     [ "$lead" -le "$sound_from" ] || break
-    if cmp -s -n "$heard" -i "$sound_from:$((sound_from - lead + 44))" "$work/capture.raw" \
-        "$work/figure.wav"; then
+    result=$("$capture_probe" "$work/capture.raw" "$work/figure.wav" "$lead") || continue
+    read -r _ _ _ muted_end compared <<<"$result"
+    if [ $((compared - muted_end)) -ge "$bytes_per_second" ]; then
         in_step=yes
         break
     fi
