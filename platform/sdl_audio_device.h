@@ -26,7 +26,8 @@ public:
     // Also publishes the caller's writes to the buffer to the audio callback: the read is a
     // read-modify-write that the callback's next count update synchronizes with.
     uint32_t BytesPlayed() override;
-    // Waits for the fade out (100 ms at most) unless the device is muted or already silent.
+    // Fades the sound out over the buffer's next PauseFadeFrames frames and waits until the
+    // callback has played them (100 ms at most); at once when muted or already silent.
     void Stop() override;
     void Close() override;
     void SetMuted(bool muted) override;

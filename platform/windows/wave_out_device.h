@@ -20,6 +20,7 @@ public:
     bool Open() override;
     void Play(const uint8_t* buffer, uint32_t byteCount) override;
     uint32_t BytesPlayed() override;
+    // Stops at once, with no fade.
     void Stop() override;
     void Close() override;
     // Silence through the device's own volume: the buffer goes on playing and counting.
