@@ -107,6 +107,11 @@ void MixDrivenVoicesWith(const FrameKernels& kernels, Voice* pool, const VoiceSe
                          float* destination, uint32_t frameCount) {
     for (int slot = 0; slot < VoiceCount; ++slot) {
         Voice& voice = pool[slot];
+        // An idle voice has at most its slot's tail to mix, driven or not.
+        if (voice.sample == nullptr) {
+            if (voice.tailFramesLeft != 0) MixTail(voice, destination, frameCount);
+            continue;
+        }
         if (!driven[static_cast<size_t>(slot)] && IsSilent(voice)) continue;
         MixSlot(voice, kernels, destination, frameCount);
     }

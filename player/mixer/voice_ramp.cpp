@@ -58,10 +58,12 @@ bool RampStepsAreExact(const Voice& voice, uint32_t frames) {
 }
 
 void FinishRampChunk(Voice& voice, double leftGain, double rightGain, uint32_t frames) {
-    voice.currentLeft = WeightOf(leftGain);
-    voice.currentRight = WeightOf(rightGain);
     voice.rampFramesLeft -= static_cast<int32_t>(frames);
-    if (voice.rampFramesLeft != 0) return;
+    if (voice.rampFramesLeft != 0) {
+        voice.currentLeft = WeightOf(leftGain);
+        voice.currentRight = WeightOf(rightGain);
+        return;
+    }
     voice.rampLeftStep = 0.0f;
     voice.rampRightStep = 0.0f;
     voice.currentLeft = voice.leftTarget;

@@ -111,6 +111,16 @@ TEST(MixDrivenVoices, TheOutputIsThatOfMixingEveryVoice) {
             scene->voices[3].tailLeft = 0.75f;
             scene->voices[3].tailRight = 0.125f;
             scene->voices[3].tailFramesLeft = 128;
+            // Idle slots with a tail under way, one driven and one not, and one with weights
+            // but no sample.
+            for (const int slot : {7, 40}) {
+                scene->voices[slot].tailValue = 2000 + slot;
+                scene->voices[slot].tailLeft = 0.5f;
+                scene->voices[slot].tailRight = 0.375f;
+                scene->voices[slot].tailFramesLeft = 90;
+            }
+            scene->driven[40] = true;
+            scene->voices[12].currentLeft = scene->voices[12].leftTarget = 5000;
         }
         std::vector<float> expected(2 * 300, 0.0f), actual(2 * 300, 0.0f);
         for (int call = 0; call < 3; ++call) {
