@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "player/module/module_file.h"
 #include "tests/module/module_invariants.h"
 #include "tests/module/song_fixtures.h"
 #include "tests/support/test_folder.h"
-#include "tools/common/load_module.h"
 
 namespace qor {
 namespace {
@@ -45,7 +45,7 @@ TEST(RealModules, EveryInstalledModuleLoadsThroughTheFileReader) {
         SCOPED_TRACE(path.string());
         std::string error;
         LoadReport report;
-        ModulePtr module = LoadModuleFrom({path.string()}, error, &report);
+        ModulePtr module = LoadModuleFile(path.string(), error, &report);
         ASSERT_NE(module, nullptr) << error;
         EXPECT_FALSE(report.sourceEnded);
         ExpectPlayableModule(*module);

@@ -1,5 +1,5 @@
-// The tools' loading: files through the file reader with a clear reason when a file cannot
-// be read, resources of the tool's own table, and xmrender --info's output and exit codes.
+// The tools' loading into a library handle: files with a clear reason when a file cannot be
+// read, resources of the tool's own table, and xmrender --info's output and exit codes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -15,7 +15,7 @@
 #include "tests/support/run_xmrender.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/utf8_check.h"
-#include "tools/common/load_module.h"
+#include "tools/common/song_loading.h"
 
 namespace qor {
 namespace {
@@ -46,11 +46,12 @@ XmSong InfoSong() {
 
 TEST_F(ToolLoadingTest, LoadsAFile) {
     std::string error;
-    LoadReport report;
-    ModulePtr module = LoadModuleFrom({Write("song.xm", WriteXm(InfoSong()))}, error, &report);
-    ASSERT_NE(module, nullptr) << error;
-    EXPECT_EQ(module->channelCount, 12);
-    EXPECT_EQ(report.storedPatternCount, 1);
+    const PlayerPtr player = LoadSong({Write("song.xm", WriteXm(InfoSong()))}, 0, error);
+    ASSERT_NE(player, nullptr) << error;
+    qorxm_facts facts{};
+    ASSERT_EQ(qorxm_get_loaded_facts(player.get(), &facts), QORXM_OK);
+    EXPECT_EQ(facts.channels, 12);
+    EXPECT_EQ(facts.patterns, 1);
 }
 
 struct RefusedFileCase {
@@ -104,8 +105,7 @@ protected:
 
 TEST_P(ToolRefusedFileTest, GivesTheReason) {
     std::string error;
-    ModulePtr module = LoadModuleFrom({Prepare(GetParam().name)}, error);
-    EXPECT_EQ(module, nullptr);
+    EXPECT_EQ(LoadSong({Prepare(GetParam().name)}, 0, error), nullptr);
     EXPECT_EQ(error, GetParam().reason);
 }
 
@@ -132,7 +132,7 @@ TEST(ToolLoading, ResourceMissingFromTheProgramIsNamed) {
     origin.resource = true;
     origin.resourceIdentifier = 999;
     std::string error;
-    EXPECT_EQ(LoadModuleFrom(origin, error), nullptr);
+    EXPECT_EQ(LoadSong(origin, 0, error), nullptr);
     EXPECT_EQ(error, "no such resource in this program");
     EXPECT_EQ(origin.Name(), "resource 999");
 }

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "player/module/module_file.h"
 #include "tests/real_songs/render_list.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_folder.h"
-#include "tools/common/load_module.h"
 
 namespace qor {
 namespace {
@@ -111,7 +111,7 @@ TEST_P(RealSongRender, FirstThirtySecondsMatchTheStoredDigests) {
     const StoredRender& stored = GetParam();
     if (!std::filesystem::exists(stored.path)) GTEST_SKIP() << stored.path << " is not installed";
     std::string error;
-    ModulePtr module = LoadModuleFrom({stored.path}, error);
+    ModulePtr module = LoadModuleFile(stored.path, error);
     ASSERT_NE(module, nullptr) << stored.path << ": " << error;
     const SongRender render = RenderFromStart(*module, DigestFrames);
     ASSERT_EQ(render.samples.size(), size_t{DigestFrames} * 2);

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "player/module/module_file.h"
 #include "tests/real_songs/render_list.h"
-#include "tools/common/load_module.h"
 
 namespace {
 
 // Renders the song into entry's digest; false with a message when it does not load.
 bool Digest(qor::StoredRender& entry) {
     std::string error;
-    const qor::ModulePtr module = qor::LoadModuleFrom({entry.path}, error);
+    const qor::ModulePtr module = qor::LoadModuleFile(entry.path, error);
     if (module == nullptr) {
         std::fprintf(stderr, "write-real-song-renders: %s: %s\n", entry.path.c_str(),
                      error.c_str());
