@@ -3,6 +3,8 @@
 #include "player/module/pattern_loader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace qor {
 
@@ -31,9 +33,31 @@ void NormaliseCell(Cell& cell) {
     if (cell.instrument > HighestInstrument) cell.instrument = 0;
 }
 
+// A cell stored whole is 5 bytes; a packed one is its mask byte and up to 5 fields.
+constexpr uint32_t MaxCellBytes = 6;
+
+// One cell in either form from bytes that hold at least MaxCellBytes; returns how many bytes
+// it took.
+inline uint32_t DecodeCell(const uint8_t* bytes, Cell& cell) {
+    const uint8_t first = bytes[0];
+    if ((first & MaskFlag) == 0) {
+        cell = {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]};
+        NormaliseCell(cell);
+        return 5;
+    }
+    uint8_t fields[5] = {};
+    uint32_t taken = 1;
+    for (int i = 0; i < 5; ++i)
+        if ((first & (1 << i)) != 0) fields[i] = bytes[taken++];
+    cell = {fields[0], fields[1], fields[2], fields[3], fields[4]};
+    NormaliseCell(cell);
+    return taken;
+}
+
 // The bytes of a pattern's cells, read from the source in blocks so that a cell costs no
-// call to the reader; the bytes read ahead and not used are given back at the end, and
-// running out of bytes ends the source, as reading them one by one would.
+// call to the reader. The decoder walks them by pointer, [next, end), and asks for more when
+// fewer than a cell's largest size are left; the bytes read ahead and not used are given
+// back at the end.
 class CellBytes {
 public:
     explicit CellBytes(LoadContext& context) : context_(context) {}
@@ -41,57 +65,75 @@ public:
     CellBytes& operator=(const CellBytes&) = delete;
     ~CellBytes() { context_.Seek(-static_cast<int64_t>(size_ - next_), SeekFromCurrent); }
 
-    bool Take(uint8_t& byte) {
-        if (next_ == size_ && !Refill()) return false;
-        byte = buffer_[next_++];
-        return true;
+    const uint8_t* Next() const { return buffer_ + next_; }
+    const uint8_t* End() const { return buffer_ + size_; }
+    void Use(const uint8_t* next) { next_ = static_cast<uint32_t>(next - buffer_); }
+
+    // Moves the bytes from next on to the front and fills the rest from the source.
+    void TopUp(const uint8_t* next) {
+        Use(next);
+        const uint32_t left = size_ - next_;
+        std::memmove(buffer_, buffer_ + next_, left);
+        next_ = 0;
+        size_ = left + context_.reader.Read(buffer_ + left, sizeof buffer_ - left);
     }
 
 private:
-    bool Refill() {
-        size_ = context_.reader.Read(buffer_, sizeof buffer_);
-        next_ = 0;
-        if (size_ == 0) context_.sourceEnded = true;
-        return size_ != 0;
-    }
-
     LoadContext& context_;
     uint8_t buffer_[4096];
     uint32_t size_ = 0;
     uint32_t next_ = 0;
 };
 
-// One cell in either form; false when the source ended inside it.
-bool ReadCell(CellBytes& bytes, Cell& cell) {
-    uint8_t first = 0;
-    if (!bytes.Take(first)) return false;
-    uint8_t fields[5] = {};
-    if ((first & MaskFlag) == 0) {
-        fields[0] = first;
-        for (int i = 1; i < 5; ++i)
-            if (!bytes.Take(fields[i])) return false;
-    } else {
-        for (int i = 0; i < 5; ++i)
-            if ((first & (1 << i)) != 0 && !bytes.Take(fields[i])) return false;
+// The bytes [next, end) are all the source has left and fewer than MaxCellBytes: the cell
+// is decoded from them padded with zeros. When it needs more than there are, the source
+// ended inside it: its bytes are consumed and the result is false.
+bool DecodeLastCell(LoadContext& context, const uint8_t*& next, const uint8_t* end, Cell& cell) {
+    const uint32_t left = static_cast<uint32_t>(end - next);
+    uint8_t padded[MaxCellBytes] = {};
+    std::memcpy(padded, next, left);
+    const uint32_t taken = DecodeCell(padded, cell);
+    if (taken > left) {
+        next = end;
+        context.sourceEnded = true;
+        return false;
     }
-    cell = {fields[0], fields[1], fields[2], fields[3], fields[4]};
-    NormaliseCell(cell);
+    next += taken;
     return true;
 }
 
 // Decodes every stored column; columns past the kept channel count are dropped. Cells from
-// the place where the source ended stay empty.
+// the place where the source ended stay empty, as do the empty cells (a mask byte alone):
+// the cell array arrives zero-filled.
 void DecodeCells(LoadContext& context, Pattern& pattern, uint16_t storedRows,
                  uint16_t storedChannels) {
     const int kept = context.module.channelCount;
     CellBytes bytes(context);
+    const uint8_t* next = bytes.Next();
+    const uint8_t* end = bytes.End();
     for (int row = 0; row < storedRows; ++row) {
+        Cell* cells = pattern.cells + static_cast<size_t>(row) * kept;
         for (int channel = 0; channel < storedChannels; ++channel) {
+            if (end - next < static_cast<ptrdiff_t>(MaxCellBytes)) {
+                bytes.TopUp(next);
+                next = bytes.Next();
+                end = bytes.End();
+            }
             Cell cell{};
-            if (!ReadCell(bytes, cell)) return;
-            if (channel < kept) pattern.cells[row * kept + channel] = cell;
+            if (end - next >= static_cast<ptrdiff_t>(MaxCellBytes)) {
+                if (*next == MaskFlag) {
+                    ++next;
+                    continue;
+                }
+                next += DecodeCell(next, cell);
+            } else if (!DecodeLastCell(context, next, end, cell)) {
+                bytes.Use(next);
+                return;
+            }
+            if (channel < kept) cells[channel] = cell;
         }
     }
+    bytes.Use(next);
 }
 
 bool AllocateRows(LoadContext& context, Pattern& pattern, int32_t rows) {

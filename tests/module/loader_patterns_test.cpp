@@ -202,6 +202,49 @@ TEST_P(LoaderPackingTest, BothFormsGiveTheSameCells) {
     EXPECT_EQ(filled, 4);
 }
 
+// Every combination of present fields, in a pattern whose data spans several of the blocks
+// the loader reads it in, so that cells of every size also straddle a block's end.
+TEST_P(LoaderPackingTest, EveryFieldCombinationAcrossReadBlocks) {
+    constexpr int Channels = 20;
+    constexpr int Rows = 256;
+    const auto cellAt = [](int row, int channel) {
+        const int mask = (row * 7 + channel * 3) % 32;
+        const auto field = [&](int bit, int value) {
+            return static_cast<uint8_t>((mask & (1 << bit)) != 0 ? value : 0);
+        };
+        return XmCell{field(0, 1 + (row + channel) % 96), field(1, 1 + (row * 3 + channel) % 128),
+                      field(2, 0x10 + row % 0x40), field(3, 1 + channel % 35),
+                      field(4, 1 + (row * 5 + channel) % 255)};
+    };
+    XmSong song = EmptySong();
+    song.channelCount = Channels;
+    song.patterns.resize(2);
+    XmPattern& pattern = song.patterns[0];
+    pattern.rowCount = Rows;
+    pattern.packed = GetParam();
+    for (int row = 0; row < Rows; ++row)
+        for (int channel = 0; channel < Channels; ++channel)
+            pattern.Put(row, channel, cellAt(row, channel));
+    song.patterns[1].rowCount = 1;
+    song.patterns[1].Put(0, 19, {50, 0, 0, 0, 0});
+    ModulePtr module = LoadSong(song);
+    ASSERT_NE(module, nullptr);
+    for (int row = 0; row < Rows; ++row) {
+        for (int channel = 0; channel < Channels; ++channel) {
+            const XmCell expected = cellAt(row, channel);
+            const Cell& cell = module->patterns[0].cells[row * Channels + channel];
+            SCOPED_TRACE(testing::Message() << "row " << row << " channel " << channel);
+            EXPECT_EQ(cell.note, expected.note);
+            EXPECT_EQ(cell.instrument, expected.instrument);
+            EXPECT_EQ(cell.volume, expected.volume);
+            EXPECT_EQ(cell.effect, expected.effect);
+            EXPECT_EQ(cell.parameter, expected.parameter);
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(module->patterns[1].cells[19].note, 50) << "the next pattern follows the data";
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, LoaderPackingTest, testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Packed" : "Unpacked"; });
 
