@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "player/module/delta_frames.h"
 #include "player/module/instrument_loader.h"
 
 namespace qor {
@@ -86,22 +87,13 @@ uint32_t ArrivingFrames(const LoadContext& context, uint32_t length, uint32_t fr
     return std::min(length, context.reader.BytesLeft() / frameBytes);
 }
 
-// The delta-coded frames, added up in place: frame k is the sum of the first k + 1 stored
-// values, modulo 2^16. 8-bit values are the high byte of their frame; they lie in the upper
-// half of the array, which the frames overwrite only after reading it.
+// The delta-coded frames, added up in place: 8-bit values lie in the upper half of the
+// array, which the frames overwrite only after reading it.
 void DecodeFrames(int16_t* frames, const uint8_t* stored, uint32_t count, uint32_t frameBytes) {
-    uint16_t sum = 0;
-    if (frameBytes == 1) {
-        for (uint32_t k = 0; k < count; ++k) {
-            sum = static_cast<uint16_t>(sum + (stored[k] << 8));
-            frames[k] = static_cast<int16_t>(sum);
-        }
-        return;
-    }
-    for (uint32_t k = 0; k < count; ++k) {
-        sum = static_cast<uint16_t>(sum + Le16(stored + 2 * k));
-        frames[k] = static_cast<int16_t>(sum);
-    }
+    if (frameBytes == 1)
+        AddUpEightBitDeltas(frames, stored, count);
+    else
+        AddUpSixteenBitDeltas(frames, stored, count);
 }
 
 // Reads the frames of the sample's data that arrive into an array of their number and the

@@ -2,6 +2,8 @@
 // guard frames after the data.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/module/module_invariants.h"
 #include "tests/module/song_fixtures.h"
 
@@ -93,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderDeltaRoundTripTest,
                                                        {32767, -32768, 32767, 0, -1, 12345},
                                                        {32767, -32768, 32767, 0, -1, 12345}}),
                          [](const auto& info) { return info.param.name; });
+
+// Every length from 0 to 40 frames, around the blocks the sums are added up in, with
+// differences that wrap in either direction; and a sample that continues the sum of an
+// earlier one in the file, which must start from 0 again.
+TEST(LoaderSamples, EveryShortLengthDecodesInEitherWidth) {
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> values(-32768, 32767);
+    for (bool sixteenBit : {false, true}) {
+        for (uint32_t length = 0; length <= 40; ++length) {
+            SCOPED_TRACE(testing::Message() << (sixteenBit ? "16-bit, " : "8-bit, ") << length);
+            std::vector<XmSample> samples(2);
+            std::vector<int16_t> expected[2];
+            for (int j = 0; j < 2; ++j) {
+                samples[j].sixteenBit = sixteenBit;
+                for (uint32_t k = 0; k < length; ++k) {
+                    const int value = sixteenBit ? values(random) : values(random) >> 8;
+                    samples[j].frames.push_back(static_cast<int16_t>(value));
+                    expected[j].push_back(static_cast<int16_t>(sixteenBit ? value : value * 256));
+                }
+            }
+            ModulePtr module = LoadSong(SongWithSamples(samples));
+            ASSERT_NE(module, nullptr);
+            for (int j = 0; j < 2; ++j) {
+                const Sample& loaded = LoadedSample(module, j);
+                ASSERT_EQ(loaded.length, length);
+                if (length != 0) {
+                    EXPECT_EQ(Frames(loaded, length), expected[j]) << j;
+                }
+            }
+        }
+    }
+}
 
 TEST(LoaderSamples, LongSamplesDecodeAcrossReadChunks) {
     for (bool sixteenBit : {false, true}) {
