@@ -106,8 +106,27 @@ void MixSteadyForwardLoop(Voice& voice, const FrameKernels& kernels, float* dest
     });
 }
 
+// From an even position at an even step no advance loses a bit: every chunk ends on or past
+// the loop end, exactly where the step takes it, and its wrap takes off whole loop lengths.
+// So the position after frames frames is the one frames steps on, brought back into the loop
+// once it has reached the loop end. Otherwise (or when those steps pass 2^64) the chunks are
+// walked one by one.
 void AdvanceSilentForwardLoop(Voice& voice, uint32_t frames) {
-    RunForwardLoop(voice, frames, [](uint64_t, uint32_t, uint32_t) {});
+    const ForwardLoop loop = LoopOf(voice);
+    const uint64_t position = PositionOf(voice);
+    const unsigned __int128 reached = position + static_cast<unsigned __int128>(frames) * loop.step;
+    if (((position | loop.step) & 1) != 0 || reached > UINT64_MAX) {
+        RunForwardLoop(voice, frames, [](uint64_t, uint32_t, uint32_t) {});
+        return;
+    }
+    const uint64_t ahead = static_cast<uint64_t>(reached);
+    if (ahead < loop.end) {
+        SetPosition(voice, ahead);
+        return;
+    }
+    const uint64_t start = uint64_t{loop.loopStart} << 32;
+    const uint64_t inLoop = ((ahead - start) >> 32) % loop.loopLength;
+    SetPosition(voice, start + (inLoop << 32) + static_cast<uint32_t>(ahead));
 }
 
 }  // namespace qor

@@ -378,6 +378,17 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"ForwardLoopAt0OfLength4FromJustShortOfItsEnd",
                  Forward(Rising(8, 100, 1000), 0, 4), Ahead(4 * Unit - 2, Quarter + 1),
                  Steady(0, 0), Calls(884, 884)},
+        // Silent voices on short forward loops, moved on without mixing: from before the loop,
+        // at even steps shorter and longer than the loop, from an odd position.
+        HandCase{"SilentFromBeforeAForwardLoopOf3AtTwoFrames", Forward(Rising(8, 100, 1000), 4, 3),
+                 Ahead(0, 2 * Unit), Steady(0, 0), Calls(1, 2, 884, 884)},
+        HandCase{"SilentOnAForwardLoopOf3AtSevenFramesAndAHalf",
+                 Forward(Rising(8, 100, 1000), 4, 3), Ahead(5 * Unit + Half, 7 * Unit + Half),
+                 Steady(0, 0), Calls(1, 884, 884)},
+        HandCase{"SilentCallsEndingOnTheLoopEnd", Forward(Rising(8, 100, 1000), 2, 4),
+                 Ahead(2 * Unit, 2 * Unit), Steady(0, 0), Calls(2, 1, 3, 6)},
+        HandCase{"SilentOnAForwardLoopOf64FromAnOddPosition", Forward(Extremes(100), 30, 64),
+                 Ahead(93 * Unit + 3, 0x16A09E666), Steady(0, 0), Calls(884, 884)},
         // A forward chunk ends a few epsilon short of the loop end (odd fraction, odd step,
         // each advance loses the lowest bit): the wrap still runs, below 0 it wraps around.
         HandCase{"ShortOfTheEndForwardLoopAt0LengthPowerOf2", Forward(Rising(8, 100, 1000), 0, 4),
