@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "player/output/play_control.h"
-#include "player/player.h"
+#include "stream/play_module.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace {
@@ -65,15 +64,14 @@ const std::vector<uint8_t>& Module() {
 
 void StartAndStop(benchmark::State& state, uintptr_t source, uintptr_t parameter, uint32_t flags) {
     SilentDevice device;
-    qor::Player player;
-    player.outputDevice = &device;
+    qor::stream::StreamPlayer player{.device = &device};
     for (auto _ : state) {
-        if (qor::PlayModule(player, source, parameter, flags) == 0) {
+        if (qor::stream::PlayModule(player, source, parameter, flags) == 0) {
             state.SkipWithError("the module did not start");
             break;
         }
         state.PauseTiming();
-        qor::PlayModule(player, 0, 0, 0);
+        qor::stream::PlayModule(player, 0, 0, 0);
         state.ResumeTiming();
     }
     state.counters["module_bytes"] = static_cast<double>(Module().size());

@@ -2,7 +2,7 @@
 // Windows.
 #pragma once
 
-#include "player/output/audio_device.h"
+#include "stream/audio_device.h"
 
 namespace qor {
 

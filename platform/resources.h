@@ -32,4 +32,8 @@ const ResourceTable& ProgramResources();
 const EmbeddedResource* FindResource(const ResourceTable& table, uint32_t identifier,
                                      uint32_t type);
 
+// The bytes of the RCDATA resource with this identifier in the table at address table (null
+// for none), at most 2^31 - 1 of them; false when there is no such resource.
+bool FindRcDataBytes(uintptr_t table, uint32_t identifier, const void*& bytes, size_t& size);
+
 }  // namespace qor

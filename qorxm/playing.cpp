@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "player/mixer/mixer.h"
+#include "player/output/play_position.h"
 #include "player/output/render_block.h"
-#include "player/output/ring_writer.h"
 #include "player/sequencer/tick_driver.h"
 #include "qorxm/player_handle.h"
 
@@ -84,6 +84,10 @@ void MixNextBlock(qorxm_player& player) {
         done += chunk;
         left -= chunk;
     }
+    // A tick that starts right after the block is started now, so that the position of the
+    // next frame is known before the next block is mixed (nothing is mixed in between, so
+    // the frames stay the same).
+    if (left == 0) left = StartNotedTick(player, BlockFrames);
     module.tickSamplesLeft = left;
     player.blockFrames = BlockFrames;
 }

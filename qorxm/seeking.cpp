@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "player/output/ring_writer.h"
+#include "player/output/play_position.h"
 #include "qorxm/player_handle.h"
 
 namespace qor::api {

@@ -12,11 +12,10 @@
 #include "platform/child_processes.h"
 #include "platform/font_match.h"
 #include "platform/png_picture.h"
+#include "platform/program_player.h"
 #include "platform/resources.h"
 #include "platform/text_font.h"
 #include "platform/window_place.h"
-#include "player/player.h"
-#include "qorxm.h"
 #include "viewer/viewer_texts.h"
 
 namespace qor {
@@ -240,18 +239,8 @@ uint32_t DesktopPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint
     return qor::PlayModule(source, parameter, flags);
 }
 
-bool DesktopPlatform::CheckModule(const char* path, std::string& reason) {
-    qorxm_player* player = nullptr;
-    qorxm_error error{};
-    if (qorxm_load_file(path, 0, &player, &error) == QORXM_OK) {
-        qorxm_free(player);
-        return true;
-    }
-    // The message names the file first; the viewer names it itself.
-    reason = error.message;
-    const std::string named = std::string(path) + ": ";
-    if (reason.compare(0, named.size(), named) == 0) reason.erase(0, named.size());
-    return false;
+bool DesktopPlatform::PlayModuleFile(const char* path, std::string& reason) {
+    return PlayMusicFile(path, reason);
 }
 
 void DesktopPlatform::SetMusicMuted(bool muted) {

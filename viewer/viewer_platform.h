@@ -47,8 +47,9 @@ public:
     // The handle of the program's own resources, and the module player's entry.
     virtual uintptr_t InstanceHandle() = 0;
     virtual uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) = 0;
-    // True when the module file loads; else false with the reason.
-    virtual bool CheckModule(const char* path, std::string& reason) = 0;
+    // Loads the module file and plays it in place of what plays: true when it loads; else
+    // false with the reason, and what plays goes on.
+    virtual bool PlayModuleFile(const char* path, std::string& reason) = 0;
     // The music goes on in silence while muted (see SetMusicMuted in the player).
     virtual void SetMusicMuted(bool muted) = 0;
 

@@ -1,4 +1,4 @@
-#include "player/player.h"
+#include "stream/source_kinds.h"
 #include "viewer/viewer_window.h"
 
 namespace qor {
@@ -17,17 +17,15 @@ void StartViewerMusic(ViewerWindow& window, ViewerPlatform& platform) {
     }
 }
 
-// The module is loaded once on its own first, for the reason when it is refused: the player
-// itself only says yes or no, and stops what plays before it tries.
+// The module is loaded once, with the reason when it is refused; what plays goes on then.
 bool PlayModuleFile(ViewerWindow& window, ViewerPlatform& platform, const std::string& path,
                     const char* otherwise) {
     std::string reason;
-    if (!platform.CheckModule(path.c_str(), reason)) {
+    if (!platform.PlayModuleFile(path.c_str(), reason)) {
         platform.WriteError(path + ": " + reason + "; " + otherwise);
         ShowViewerNotice(window, platform, FileNameOf(path) + ": " + reason + "; " + otherwise);
         return false;
     }
-    platform.PlayModule(reinterpret_cast<uintptr_t>(path.c_str()), 0, SourceFile);
     return true;
 }
 

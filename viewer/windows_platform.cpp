@@ -12,13 +12,12 @@
 #include <utility>
 
 #include "platform/png_picture.h"
+#include "platform/program_player.h"
 #include "platform/resources.h"
 #include "platform/windows/clipboard.h"
 #include "platform/windows/gdi_cell_font.h"
 #include "platform/windows/gdi_header_font.h"
 #include "platform/windows/single_instance.h"
-#include "player/module/module_file.h"
-#include "player/player.h"
 #include "utf/wide_text.h"
 #include "viewer/viewer_texts.h"
 
@@ -192,8 +191,8 @@ uint32_t WindowsPlatform::PlayModule(uintptr_t source, uintptr_t parameter, uint
     return qor::PlayModule(source, parameter, flags);
 }
 
-bool WindowsPlatform::CheckModule(const char* path, std::string& reason) {
-    return LoadModuleFile(path, reason) != nullptr;
+bool WindowsPlatform::PlayModuleFile(const char* path, std::string& reason) {
+    return PlayMusicFile(path, reason);
 }
 
 void WindowsPlatform::SetMusicMuted(bool muted) {

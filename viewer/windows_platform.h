@@ -46,7 +46,7 @@ public:
     void EndDialog(int32_t result) override;
     uintptr_t InstanceHandle() override;
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override;
-    bool CheckModule(const char* path, std::string& reason) override;
+    bool PlayModuleFile(const char* path, std::string& reason) override;
     void SetMusicMuted(bool muted) override;
     bool TakeHandedFile(std::string& path) override;
     void RaiseWindow() override;

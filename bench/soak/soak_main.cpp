@@ -83,14 +83,14 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-qor::ModulePtr LoadSoakModule(qor::Player& player, const std::vector<uint8_t>& bytes) {
-    player.reader = qor::ActiveReader{qor::MemoryReader, {}};
-    player.reader.state.sourceSize = static_cast<int32_t>(bytes.size());
-    player.reader.operations.open(player.reader.state, reinterpret_cast<uintptr_t>(bytes.data()));
+qor::ModulePtr LoadSoakModule(const std::vector<uint8_t>& bytes) {
+    qor::ActiveReader reader{qor::MemoryReader, {}};
+    reader.state.sourceSize = static_cast<int32_t>(bytes.size());
+    reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(bytes.data()));
     qor::ModulePtr module(new qor::Module{});
     qor::LoadFailure failure = qor::LoadFailure::None;
-    const bool loaded = qor::LoadModule(*module, player.reader, &failure);
-    player.reader.operations.close(player.reader.state);
+    const bool loaded = qor::LoadModule(*module, reader, &failure);
+    reader.operations.close(reader.state);
     if (loaded) return module;
     std::fprintf(stderr, "soak: the soak module did not load: %s\n",
                  qor::DescribeLoadFailure(failure));
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         std::fputs("soak: out of memory\n", stderr);
         return 1;
     }
-    const qor::ModulePtr module = LoadSoakModule(player, bytes);
+    const qor::ModulePtr module = LoadSoakModule(bytes);
     if (module == nullptr) return 1;
     qor::ResetPlaybackState(*module, player.sequencer);
     player.renderModule = module.get();

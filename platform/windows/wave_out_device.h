@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/output/audio_device.h"
+#include "stream/audio_device.h"
 
 namespace qor {
 

@@ -71,16 +71,12 @@ void ConvertBlock(const float* floats, int16_t* samples) {
     ConvertSamples(floats, samples, BlockFloats);
 }
 
-void RenderSongBlock(Player& player, float* floats, int16_t* samples) {
-    std::memset(floats, 0, BlockFloats * sizeof(float));
-    MixBlock(player, floats);
-    ConvertBlock(floats, samples);
-}
-
 void RenderBlock(Player& player) {
     const int32_t block = player.writeBlock;
-    RenderSongBlock(player, player.mixArea + static_cast<size_t>(block) * BlockFloats,
-                    player.ring + static_cast<size_t>(block) * BlockFloats);
+    float* floats = player.mixArea + static_cast<size_t>(block) * BlockFloats;
+    std::memset(floats, 0, BlockFloats * sizeof(float));
+    MixBlock(player, floats);
+    ConvertBlock(floats, player.ring + static_cast<size_t>(block) * BlockFloats);
     player.writeBlock = block + 1 == RingBlocks ? 0 : block + 1;
 }
 

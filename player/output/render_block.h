@@ -9,10 +9,6 @@ namespace qor {
 
 void RenderBlock(Player& player);
 
-// Renders the next 884 frames of renderModule as RenderBlock does, into floats (BlockFloats,
-// used as mixing space) and samples (BlockFloats), wherever they are.
-void RenderSongBlock(Player& player, float* floats, int16_t* samples);
-
 // Rounds half to even and saturates to -32768..32767.
 int16_t ConvertSample(float value);
 

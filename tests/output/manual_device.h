@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "player/output/audio_device.h"
+#include "stream/audio_device.h"
 
 namespace qor {
 

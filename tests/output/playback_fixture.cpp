@@ -85,8 +85,8 @@ OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount) {
     player->renderModule = module.get();
     for (int i = 0; i < blockCount; ++i) {
         const int slot = player->writeBlock;
-        RenderRingBlock(*player);
-        render.blockStarts.push_back(BlockStartPosition(*player, slot));
+        render.blockStarts.push_back(NextFramePosition(*module));
+        RenderBlock(*player);
         const int16_t* block = player->ring + slot * BlockFloats;
         render.samples.insert(render.samples.end(), block, block + BlockFloats);
     }

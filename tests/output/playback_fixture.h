@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/resource_reader.h"
-#include "player/output/play_control.h"
-#include "player/output/player_state.h"
-#include "player/output/ring_writer.h"
-#include "player/player.h"
+#include "platform/resources.h"
+#include "player/output/play_position.h"
+#include "player/output/ring_format.h"
+#include "stream/play_module.h"
+#include "stream/stream_player.h"
 #include "tests/output/manual_device.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -36,7 +36,7 @@ struct OfflineRender {
 };
 
 // The first blockCount blocks of the module, rendered by RenderBlock on a player of its
-// own, as PlayModule would stream them.
+// own: the ring's blocks as PlayModule streams them, and the position at each block's start.
 OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount);
 
 // The bytes a device was given, read as 16-bit samples.
@@ -45,19 +45,19 @@ std::vector<int16_t> AsSamples(const std::vector<uint8_t>& bytes);
 // Block `block` (0-based) of a run of blocks.
 std::vector<int16_t> BlockOf(const int16_t* samples, int block);
 
-// A player on a ManualDevice; whatever a test leaves playing is stopped afterwards.
+// A stream player on a ManualDevice; whatever a test leaves playing is stopped afterwards.
 class PlaybackTest : public ::testing::Test {
 protected:
-    void TearDown() override { PlayModule(player, 0, 0, 0); }
+    void TearDown() override { stream::PlayModule(player, 0, 0, 0); }
 
-    // Starts the bytes through the memory reader.
+    // Starts the bytes from memory.
     uint32_t StartMemory(const std::vector<uint8_t>& bytes) {
-        return PlayModule(player, reinterpret_cast<uintptr_t>(bytes.data()), bytes.size(),
-                          SourceMemory);
+        return stream::PlayModule(player, reinterpret_cast<uintptr_t>(bytes.data()), bytes.size(),
+                                  SourceMemory);
     }
 
     ManualDevice device;
-    Player player{.outputDevice = &device, .resourceReader = &ResourceReader};
+    stream::StreamPlayer player{.device = &device, .findResource = &FindRcDataBytes};
 };
 
 }  // namespace qor

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "platform/resources.h"
-#include "player/output/heard_status.h"
+#include "stream/heard_status.h"
+#include "stream/stream_output.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 
@@ -93,20 +94,20 @@ TEST_F(PlaybackTest, HeardPositionIsWhereTheSongStoodAtTheStartOfThePlayingBlock
         {7, {0, 3}}, {8, {1, 0}}, {98, {0, 2}}, {99, {0, 3}},
     };
     ASSERT_NE(StartMemory(WriteXm(BlockRowSong())), 0u);
-    PlayedBytes played;
+    stream::PlayedBytes played;
     for (const Heard& heard : cases) {
         SCOPED_TRACE(heard.block);
         const uint32_t bytes = static_cast<uint32_t>(heard.block) * BlockBytes + 100;
         device.MoveTo(bytes);
         ASSERT_TRUE(device.WaitForCatchUp());
-        HeardStatus status{};
+        stream::HeardStatus status{};
         ASSERT_TRUE(QueryHeardStatus(player, played, status));
         EXPECT_EQ(status.bytesPlayed, bytes);
-        EXPECT_EQ(status.position.orderPosition, heard.position.orderPosition);
-        EXPECT_EQ(status.position.row, heard.position.row);
+        EXPECT_EQ(status.order, heard.position.orderPosition);
+        EXPECT_EQ(status.row, heard.position.row);
     }
     PlayModule(player, 0, 0, 0);
-    HeardStatus status{};
+    stream::HeardStatus status{};
     EXPECT_FALSE(QueryHeardStatus(player, played, status));
 }
 
@@ -118,10 +119,8 @@ TEST_F(PlaybackTest, StopEndsTheThreadClosesTheDeviceAndFreesTheOutput) {
     EXPECT_EQ(PlayModule(player, 0, 0, 0), 1u);
     EXPECT_EQ(device.Calls(), (Calls{Open, Play, Stop, Close}));
     EXPECT_EQ(player.aliveCount.load(), 0);
-    EXPECT_EQ(player.currentModule, nullptr);
+    EXPECT_EQ(player.current, nullptr);
     EXPECT_EQ(player.ring, nullptr);
-    EXPECT_EQ(player.mixArea, nullptr);
-    EXPECT_EQ(player.mixAllocation, nullptr);
     EXPECT_EQ(player.writeBlock, 0);
     EXPECT_FALSE(player.deviceOpen);
 
@@ -201,13 +200,12 @@ TEST_F(PlaybackTest, FailedLoadClosesTheDeviceAndTheNextStartOpensItAfresh) {
     for (const Source& failing : sources) {
         SCOPED_TRACE(failing.what);
         ManualDevice fresh;
-        Player fails{.outputDevice = &fresh, .resourceReader = &ResourceReader};
+        stream::StreamPlayer fails{.device = &fresh, .findResource = &FindRcDataBytes};
         EXPECT_EQ(PlayModule(fails, failing.source, failing.parameter, failing.flags), 0u);
         EXPECT_EQ(fresh.Calls(), (Calls{Open, Stop, Close}));
         EXPECT_FALSE(fails.deviceOpen);
-        EXPECT_EQ(fails.currentModule, nullptr);
+        EXPECT_EQ(fails.current, nullptr);
         EXPECT_EQ(fails.ring, nullptr);
-        EXPECT_EQ(fails.mixArea, nullptr);
 
         ASSERT_NE(
             PlayModule(fails, reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory),
@@ -219,14 +217,14 @@ TEST_F(PlaybackTest, FailedLoadClosesTheDeviceAndTheNextStartOpensItAfresh) {
 
 TEST_F(PlaybackTest, RefusedDeviceLoadsNothing) {
     ManualDevice refusing(false);
-    Player refused{.outputDevice = &refusing};
+    stream::StreamPlayer refused{.device = &refusing};
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     EXPECT_EQ(
         PlayModule(refused, reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory),
         0u);
     EXPECT_EQ(refusing.Calls(), (Calls{Open}));
     EXPECT_FALSE(refused.deviceOpen);
-    EXPECT_EQ(refused.currentModule, nullptr);
+    EXPECT_EQ(refused.current, nullptr);
     EXPECT_EQ(refused.ring, nullptr);
     EXPECT_EQ(PlayModule(refused, 0, 0, 0), 0u);
 }
@@ -237,7 +235,7 @@ TEST_F(PlaybackTest, MemoryLengthBeyondThirtyOneBitsIsRefusedAfterTheStop) {
     for (uintptr_t length : lengths) {
         SCOPED_TRACE(length);
         ManualDevice fresh;
-        Player refused{.outputDevice = &fresh};
+        stream::StreamPlayer refused{.device = &fresh};
         ASSERT_NE(PlayModule(refused, reinterpret_cast<uintptr_t>(song.data()), song.size(),
                              SourceMemory),
                   0u);
@@ -245,7 +243,7 @@ TEST_F(PlaybackTest, MemoryLengthBeyondThirtyOneBitsIsRefusedAfterTheStop) {
             PlayModule(refused, reinterpret_cast<uintptr_t>(song.data()), length, SourceMemory),
             0u);
         EXPECT_EQ(fresh.Calls(), (Calls{Open, Play, Stop, Close}));
-        EXPECT_EQ(refused.currentModule, nullptr);
+        EXPECT_EQ(refused.current, nullptr);
     }
 }
 

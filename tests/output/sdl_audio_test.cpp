@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/program_player.h"
 #include "platform/sdl_audio_device.h"
-#include "player/play_status.h"
-#include "player/player.h"
+#include "stream/heard_status.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
 #include "tests/output/temp_file.h"
@@ -80,15 +80,16 @@ struct DiskPlayback {
     }
     // Waits until the device has played `bytes`; status holds what was heard last.
     bool HeardUpTo(uint64_t bytes) {
-        return WaitUntil(
-            [&] { return QueryHeardStatus(played, status) && status.bytesPlayed >= bytes; });
+        return WaitUntil([&] {
+            return QueryHeardStatus(ProgramPlayer(), played, status) && status.bytesPlayed >= bytes;
+        });
     }
 
     DiskCapture capture;
     const std::vector<uint8_t> song;
     const std::vector<uint8_t> expected = AsBytes(RenderOffline(song, 300).samples);
-    PlayedBytes played;
-    HeardStatus status{};
+    stream::PlayedBytes played;
+    stream::HeardStatus status{};
 };
 
 constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
@@ -215,15 +216,15 @@ TEST(SdlPlayback, MutedMusicGoesOnInSilenceAndIsHeardInStepAgain) {
 
 TEST(SdlPlayback, APauseFadesOutAndTheResumeFadesInWithNoFrameMissingOrDoubled) {
     DiskPlayback playback("sdl_playback_paused.raw");
-    HeardStatus& status = playback.status;
+    stream::HeardStatus& status = playback.status;
     ASSERT_NE(playback.Start(), 0u);
     ASSERT_TRUE(playback.HeardUpTo(BytesPerSecond));
     SetMusicPaused(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(QueryHeardStatus(playback.played, status));
+    ASSERT_TRUE(QueryHeardStatus(ProgramPlayer(), playback.played, status));
     const uint64_t pausedAt = status.bytesPlayed;
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(QueryHeardStatus(playback.played, status));
+    ASSERT_TRUE(QueryHeardStatus(ProgramPlayer(), playback.played, status));
     EXPECT_EQ(status.bytesPlayed, pausedAt) << "the music went on while paused";
     SetMusicPaused(false);
     // Past the two seconds the start renders, so that the streaming thread's blocks are heard

@@ -1,6 +1,6 @@
 // A list's songs on one player: each one for its passes, the next one following in the same
 // stream with no gap, a start inside a song, and what the heard status tells of them.
-#include "player/output/song_list.h"
+#include "stream/song_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "player/output/heard_status.h"
 #include "player/sequencer/song_end.h"
+#include "qorxm.h"
+#include "stream/heard_status.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/support/module_fixture.h"
 
@@ -20,7 +21,11 @@ struct ListSong {
     std::vector<uint8_t> bytes;
     uint32_t passes;
 
-    SongRequest Request(uint32_t tag) const { return {LoadFixture(bytes), passes, tag}; }
+    stream::SongRequest Request(uint32_t tag) const {
+        qorxm_player* handle = nullptr;
+        EXPECT_EQ(qorxm_load_memory(bytes.data(), bytes.size(), 0, &handle, nullptr), QORXM_OK);
+        return {stream::SongHandle(handle), passes, tag};
+    }
     // Frames of the passes.
     uint64_t Length() const {
         ModulePtr module = LoadFixture(bytes);
@@ -68,7 +73,7 @@ protected:
 
     // The status with the device at the frame, moved there a block at a time so that the
     // writer renders every block on the way.
-    HeardStatus HeardAt(uint64_t frame) {
+    stream::HeardStatus HeardAt(uint64_t frame) {
         for (uint64_t at = position_ + BlockFrames; at < frame; at += BlockFrames) {
             device.MoveTo(static_cast<uint32_t>(at * 4));
             EXPECT_TRUE(device.WaitForCatchUp());
@@ -76,14 +81,14 @@ protected:
         device.MoveTo(static_cast<uint32_t>(frame * 4));
         EXPECT_TRUE(device.WaitForCatchUp());
         position_ = frame;
-        HeardStatus status{};
+        stream::HeardStatus status{};
         EXPECT_TRUE(QueryHeardStatus(player, played_, status));
         return status;
     }
 
 private:
     uint64_t position_ = 0;
-    PlayedBytes played_;
+    stream::PlayedBytes played_;
 };
 
 std::vector<int16_t> Joined(const std::vector<std::vector<int16_t>>& parts, size_t total) {
@@ -110,7 +115,7 @@ TEST_F(SongListTest, EachSongPlaysItsPassesAndTheNextFollowsWithNoGap) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(
             StartSongs(player, c.first.Request(0), c.startFrame / BlockFrames, c.second.Request(1)),
-            SongStart::Playing);
+            stream::SongStart::Playing);
         const std::vector<int16_t> first = c.first.Stream(c.startFrame);
         const std::vector<int16_t> second = c.second.Stream();
         const size_t frames = (first.size() + second.size()) / 2;
@@ -129,7 +134,8 @@ TEST_F(SongListTest, EachSongPlaysItsPassesAndTheNextFollowsWithNoGap) {
 TEST_F(SongListTest, HeardStatusFollowsTheSongsToTheFrame) {
     const uint64_t firstLength = First().Length();
     const uint64_t secondLength = Second().Length();
-    ASSERT_EQ(StartSongs(player, First().Request(7), 0, Second().Request(8)), SongStart::Playing);
+    ASSERT_EQ(StartSongs(player, First().Request(7), 0, Second().Request(8)),
+              stream::SongStart::Playing);
     struct Heard {
         uint64_t frame;
         uint32_t tag;
@@ -142,21 +148,21 @@ TEST_F(SongListTest, HeardStatusFollowsTheSongsToTheFrame) {
         {firstLength, 8, 0},
         {firstLength + 5000, 8, 5000},
         {firstLength + secondLength - 1, 8, secondLength - 1},
-        {firstLength + secondLength, NoSongTag, 0},
+        {firstLength + secondLength, stream::NoSongTag, 0},
     };
     for (const Heard& check : checks) {
         SCOPED_TRACE(check.frame);
         // The writer must have rendered the block heard: move there block by block.
-        const HeardStatus status = HeardAt(check.frame);
+        const stream::HeardStatus status = HeardAt(check.frame);
         EXPECT_EQ(status.tag, check.tag);
-        if (check.tag != NoSongTag) {
+        if (check.tag != stream::NoSongTag) {
             EXPECT_EQ(status.songFrame, check.songFrame);
         }
     }
 }
 
 TEST_F(SongListTest, ASongQueuedLaterFollowsAsOneQueuedAtTheStart) {
-    ASSERT_EQ(StartSongs(player, First().Request(0), 0, {}), SongStart::Playing);
+    ASSERT_EQ(StartSongs(player, First().Request(0), 0, {}), stream::SongStart::Playing);
     EXPECT_FALSE(SongQueued(player));
     ASSERT_TRUE(QueueSong(player, Second().Request(1)));
     EXPECT_TRUE(SongQueued(player));
@@ -172,16 +178,16 @@ TEST_F(SongListTest, ASongQueuedLaterFollowsAsOneQueuedAtTheStart) {
 TEST_F(SongListTest, AStartPastTheLastPassPlaysNothing) {
     const uint64_t length = First().Length();
     EXPECT_EQ(StartSongs(player, First().Request(0), length / BlockFrames + 1, Second().Request(1)),
-              SongStart::PastEnd);
-    EXPECT_EQ(player.currentModule, nullptr);
+              stream::SongStart::PastEnd);
+    EXPECT_EQ(player.current, nullptr);
     EXPECT_FALSE(player.deviceOpen);
     // A start inside the song still plays.
     EXPECT_EQ(StartSongs(player, First().Request(0), length / BlockFrames - 1, {}),
-              SongStart::Playing);
+              stream::SongStart::Playing);
 }
 
 TEST_F(SongListTest, PlayModuleAfterAListLoopsForeverAsBefore) {
-    ASSERT_EQ(StartSongs(player, Short().Request(0), 0, {}), SongStart::Playing);
+    ASSERT_EQ(StartSongs(player, Short().Request(0), 0, {}), stream::SongStart::Playing);
     const std::vector<uint8_t> looping = WriteXm(BlockRowSong());
     ASSERT_NE(StartMemory(looping), 0u);
     EXPECT_TRUE(AsSamples(device.PlayedAtStart()) == RenderOffline(looping, RingBlocks).samples);

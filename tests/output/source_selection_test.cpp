@@ -1,13 +1,10 @@
-// Which reader the flags of PlayModule select, and a start from every kind of source.
+// Which kind of source the flags of PlayModule select, and a start from every kind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/resource_reader.h"
 #include "platform/resources.h"
-#include "player/module/file_reader.h"
-#include "player/module/memory_reader.h"
 #include "tests/output/manual_device.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
@@ -15,27 +12,29 @@
 namespace qor {
 namespace {
 
-TEST(SourceSelection, LowEightBitsOfTheFlagsPickTheReader) {
-    const Player player{.resourceReader = &ResourceReader};
+using stream::SourceKind;
+
+TEST(SourceSelection, LowEightBitsOfTheFlagsPickTheSource) {
+    const stream::StreamPlayer player{.findResource = &FindRcDataBytes};
     struct Case {
         uint32_t flags;
-        const SourceReader* reader;
+        SourceKind kind;
     };
     const Case cases[] = {
-        {0x00, &ResourceReader}, {0x01, &MemoryReader},      {0x02, &FileReader},
-        {0x03, &FileReader},     {0x80, &FileReader},        {0x81, &ResourceReader},
-        {0xFF, &ResourceReader}, {0x100, &ResourceReader},   {0x101, &MemoryReader},
-        {0x102, &FileReader},    {0xFFFFFF80u, &FileReader},
+        {0x00, SourceKind::Resource}, {0x01, SourceKind::Memory},      {0x02, SourceKind::File},
+        {0x03, SourceKind::File},     {0x80, SourceKind::File},        {0x81, SourceKind::Resource},
+        {0xFF, SourceKind::Resource}, {0x100, SourceKind::Resource},   {0x101, SourceKind::Memory},
+        {0x102, SourceKind::File},    {0xFFFFFF80u, SourceKind::File},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SelectReader(player, c.flags), c.reader) << std::hex << c.flags;
+        EXPECT_EQ(SelectSource(player, c.flags), c.kind) << std::hex << c.flags;
     }
 }
 
-TEST(SourceSelection, APlayerWithoutAResourceReaderRefusesResourceStarts) {
+TEST(SourceSelection, APlayerWithoutAResourceLookupRefusesResourceStarts) {
     ManualDevice device;
-    Player player{.outputDevice = &device};
-    EXPECT_EQ(SelectReader(player, SourceResource), nullptr);
+    stream::StreamPlayer player{.device = &device};
+    EXPECT_EQ(SelectSource(player, SourceResource), SourceKind::None);
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     const EmbeddedResource entry{999, ResourceTypeRcData, song.data(),
                                  static_cast<uint32_t>(song.size())};

@@ -1,5 +1,5 @@
-// Starts that fail after the device opened: no memory for the module record, the ring or
-// the mix area, or no thread for the writer.
+// Starts that fail after the device opened: no memory for the module record, the song's
+// handle or the ring, or no thread for the writer.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "player/output/output_buffers.h"
+#include "qorxm/player_handle.h"
 #include "tests/output/playback_fixture.h"
 
 namespace {
@@ -16,7 +16,8 @@ namespace {
 // The next nothrow allocation of exactly this many bytes fails; 0 when none is to fail.
 std::atomic<std::size_t> failingSize{0};
 
-void* AllocateOrFail(std::size_t size, void* (*allocate)(std::size_t)) noexcept {
+template <typename Allocate>
+void* AllocateOrFail(std::size_t size, Allocate allocate) noexcept {
     std::size_t expected = size;
     if (size != 0 && failingSize.compare_exchange_strong(expected, 0)) return nullptr;
     try {
@@ -38,6 +39,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return AllocateOrFail(size, [](std::size_t n) { return ::operator new[](n); });
 }
 
+// The form for records aligned beyond the default (a song's handle).
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return AllocateOrFail(size,
+                          [alignment](std::size_t n) { return ::operator new(n, alignment); });
+}
+
 namespace qor {
 namespace {
 
@@ -50,14 +57,14 @@ TEST_F(PlaybackTest, StartWithoutMemoryClosesTheDeviceAndLeavesNothingBehind) {
     };
     const Shortage shortages[] = {
         {"module record", sizeof(Module)},
-        {"ring", RingSamples * sizeof(int16_t)},
-        {"mix area", MixAreaBytes + MixAlignmentSlack},
+        {"handle", sizeof(qorxm_player)},
+        {"ring", stream::RingBytes},
     };
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     for (const Shortage& shortage : shortages) {
         SCOPED_TRACE(shortage.what);
         ManualDevice fresh;
-        Player starved{.outputDevice = &fresh};
+        stream::StreamPlayer starved{.device = &fresh};
         failingSize.store(shortage.size);
         EXPECT_EQ(PlayModule(starved, reinterpret_cast<uintptr_t>(song.data()), song.size(),
                              SourceMemory),
@@ -65,9 +72,8 @@ TEST_F(PlaybackTest, StartWithoutMemoryClosesTheDeviceAndLeavesNothingBehind) {
         EXPECT_EQ(failingSize.exchange(0), 0u) << "the allocation was not made";
         EXPECT_EQ(fresh.Calls(), (Calls{DeviceCall::Open, DeviceCall::Stop, DeviceCall::Close}));
         EXPECT_FALSE(starved.deviceOpen);
-        EXPECT_EQ(starved.currentModule, nullptr);
+        EXPECT_EQ(starved.current, nullptr);
         EXPECT_EQ(starved.ring, nullptr);
-        EXPECT_EQ(starved.mixAllocation, nullptr);
         EXPECT_EQ(PlayModule(starved, 0, 0, 0), 0u);
     }
 }

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "player/player.h"
+#include "platform/program_player.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
 
@@ -32,7 +32,7 @@ TEST(PlaybackStress, StartsAndStopsWhileTheDeviceMovesOn) {
     const std::vector<uint8_t> first = WriteXm(ToneSong());
     const std::vector<uint8_t> second = WriteXm(ToneSong(200, 2));
     RunningDevice device;
-    Player player{.outputDevice = &device};
+    stream::StreamPlayer player{.device = &device};
     for (int cycle = 0; cycle < 100; ++cycle) {
         const std::vector<uint8_t>& song = cycle % 2 ? first : second;
         ASSERT_NE(

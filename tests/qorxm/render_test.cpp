@@ -32,6 +32,44 @@ TEST(Render, GivesTheRingsFramesInAnyPieces) {
     }
 }
 
+// Ticks of 442 frames (BPM 249), two to a row: every block of 884 frames starts with a row.
+// The position after any count of frames is that of the next frame, also where the tick it
+// belongs to has not been mixed yet.
+TEST(Render, PositionIsThatOfTheNextFrameWhereverATickStarts) {
+    XmSong song;
+    song.bpm = 249;
+    song.tempo = 2;
+    song.instruments.push_back(LoopedSawInstrument());
+    XmPattern first;
+    first.rowCount = 4;
+    first.Put(0, 0, {49, 1, 0, 0, 0});
+    XmPattern second;
+    second.rowCount = 4;
+    song.patterns = {first, second};
+    song.orders = {0, 1};
+    struct Case {
+        size_t frames;
+        int order;
+        int row;
+        int tick;
+    };
+    const Case cases[] = {
+        {441, 0, 0, 0},  {442, 0, 0, 1},  {883, 0, 0, 1},  {884, 0, 1, 0},
+        {1326, 0, 1, 1}, {2652, 0, 3, 0}, {3536, 1, 0, 0}, {7072, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Handle player = LoadHandle(WriteXm(song));
+        ASSERT_EQ(RenderPieces(player.get(), c.frames).size(), 2 * c.frames);
+        qorxm_position position{};
+        ASSERT_EQ(qorxm_get_position(player.get(), &position), QORXM_OK);
+        EXPECT_EQ(position.frame, c.frames);
+        EXPECT_EQ(position.order, c.order);
+        EXPECT_EQ(position.row, c.row);
+        EXPECT_EQ(position.tick, c.tick);
+    }
+}
+
 TEST(Render, FloatsAreTheMixBeforeRounding) {
     Handle integers = LoadHandle(WriteXm(golden::Song()));
     Handle floats = LoadHandle(WriteXm(golden::Song()));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "player/output/output_buffers.h"
+#include "player/output/render_block.h"
 
 namespace qor {
 
@@ -42,8 +43,8 @@ SongRender RenderFromStart(Module& module, uint32_t frames) {
     render.samples.reserve(static_cast<size_t>(frames) * 2);
     for (uint32_t done = 0; done < frames; done += BlockFrames) {
         const int32_t block = player->writeBlock;
-        RenderRingBlock(*player);
-        render.blockPositions.push_back(BlockStartPosition(*player, block));
+        render.blockPositions.push_back(NextFramePosition(module));
+        RenderBlock(*player);
         const int16_t* samples = player->ring + static_cast<size_t>(block) * BlockFloats;
         const uint32_t count = std::min<uint32_t>(BlockFrames, frames - done) * 2;
         render.samples.insert(render.samples.end(), samples, samples + count);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "player/module/module.h"
-#include "player/output/ring_writer.h"
+#include "player/output/play_position.h"
+#include "player/output/ring_format.h"
 
 namespace qor {
 
@@ -24,8 +25,8 @@ struct SongRender {
     std::vector<PlayPosition> blockPositions;  // where in the song each block starts
 };
 
-// The first frames frames of the module's play, block after block as RenderRingBlock
-// renders them. The module's playback state is reset first.
+// The first frames frames of the module's play, block after block as RenderBlock
+// renders them, and the position at each block's start. The module's playback state is reset first.
 SongRender RenderFromStart(Module& module, uint32_t frames);
 
 struct RenderDigest {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "player/player.h"
 #include "viewer/viewer_platform.h"
 
 namespace qor::testing {
@@ -114,16 +113,12 @@ public:
     }
     uintptr_t InstanceHandle() override { return FakeInstanceHandle; }
     uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) override {
-        // A file source is written as its name.
-        const std::string from = source != 0 && (flags & 0xFF) == SourceFile
-                                     ? std::string("file ") + reinterpret_cast<const char*>(source)
-                                     : std::to_string(source);
-        calls.push_back("PlayModule " + from + " " + std::to_string(parameter) + " " +
-                        std::to_string(flags));
+        calls.push_back("PlayModule " + std::to_string(source) + " " + std::to_string(parameter) +
+                        " " + std::to_string(flags));
         return source == 0 ? 0 : playResult;
     }
-    bool CheckModule(const char* path, std::string& reason) override {
-        calls.push_back(std::string("CheckModule ") + path);
+    bool PlayModuleFile(const char* path, std::string& reason) override {
+        calls.push_back(std::string("PlayModuleFile ") + path);
         if (modules.count(path) != 0) return true;
         reason = "not an XM module";
         return false;

@@ -106,12 +106,12 @@ TEST_F(ViewerOpeningTest, TheMusicOfTheOptionsStartsLast) {
         {"a module file",
          "music/song.xm",
          false,
-         {"SetTimer 10 25", "CheckModule music/song.xm", "PlayModule file music/song.xm 0 2"},
+         {"SetTimer 10 25", "PlayModuleFile music/song.xm"},
          {}},
         {"a module file that does not load",
          "bad.xm",
          true,
-         {"SetTimer 10 25", "SetMusicMuted 1", "CheckModule bad.xm", "SetTimer 11 5000"},
+         {"SetTimer 10 25", "SetMusicMuted 1", "PlayModuleFile bad.xm", "SetTimer 11 5000"},
          {"bad.xm: not an XM module; no music plays"}},
     };
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(ViewerOpeningTest, DroppedFilesThatCannotBeUsedChangeNothing) {
          {"/drop/none.nfo: No such file or directory; the text shown stays"},
          "none.nfo: No such file or directory; the text shown stays"},
         {"/drop/bad.xm",
-         {"CheckModule /drop/bad.xm", "SetTimer 11 5000"},
+         {"PlayModuleFile /drop/bad.xm", "SetTimer 11 5000"},
          {"/drop/bad.xm: not an XM module; the music goes on"},
          "bad.xm: not an XM module; the music goes on"},
     };
@@ -210,8 +210,8 @@ TEST_F(ViewerOpeningTest, ADroppedModuleReplacesTheMusic) {
         Calls calls;
     };
     const Case cases[] = {
-        {"/drop/song.xm", {"CheckModule /drop/song.xm", "PlayModule file /drop/song.xm 0 2"}},
-        {"/drop/LOUD.XM", {"CheckModule /drop/LOUD.XM", "PlayModule file /drop/LOUD.XM 0 2"}},
+        {"/drop/song.xm", {"PlayModuleFile /drop/song.xm"}},
+        {"/drop/LOUD.XM", {"PlayModuleFile /drop/LOUD.XM"}},
         // Only the name's end counts: this one is a text.
         {"/drop/song.xm.nfo",
          {"OpenText /drop/song.xm.nfo", "UnmapText", "CloseText",
@@ -245,9 +245,8 @@ TEST_F(ViewerOpeningTest, HandedFilesAreShownAsDropsAndRaiseTheWindow) {
     RunViewerWindow(window, objects, platform);
     EXPECT_EQ(window.lines.lineCount, 30u);
     EXPECT_EQ(platform.calls,
-              (Calls{"CheckModule /home/song.xm", "PlayModule file /home/song.xm 0 2",
-                     "OpenText /home/c.nfo", "UnmapText", "CloseText",
-                     "SetTitle c.nfo - Qor NFO Viewer", "RaiseWindow"}));
+              (Calls{"PlayModuleFile /home/song.xm", "OpenText /home/c.nfo", "UnmapText",
+                     "CloseText", "SetTitle c.nfo - Qor NFO Viewer", "RaiseWindow"}));
 }
 
 TEST_F(ViewerOpeningTest, FromTheMenuWithoutAFileTheInstalledSampleShowsWithAHint) {

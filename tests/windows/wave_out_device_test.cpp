@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "platform/program_audio_device.h"
-#include "player/output/play_control.h"
-#include "player/output/player_state.h"
-#include "player/output/source_kinds.h"
+#include "stream/play_module.h"
+#include "stream/source_kinds.h"
 #include "tests/output/playback_fixture.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -81,12 +80,12 @@ TEST(WaveOutPlayer, APlayedSongStreamsUntilItIsStopped) {
     if (!device->Open()) GTEST_SKIP() << "no wave output: " << device->OpenFailure();
     device->Close();
     const std::vector<uint8_t> song = WriteXm(ToneSong());
-    Player player{.outputDevice = device.get()};
+    stream::StreamPlayer player{.device = device.get()};
     ASSERT_NE(
         PlayModule(player, reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory),
         0u);
     const uint32_t start = device->BytesPlayed();
-    EXPECT_GT(WaitForCount(*device, start + 2 * RingBytes), start);
+    EXPECT_GT(WaitForCount(*device, start + 2 * stream::RingBytes), start);
     EXPECT_EQ(PlayModule(player, 0, 0, 0), 1u);
     EXPECT_EQ(PlayModule(player, 0, 0, 0), 0u);
 }

@@ -4,15 +4,21 @@
 #include <cstdio>
 #include <utility>
 
-#include "player/play_list.h"
-#include "player/play_status.h"
-#include "player/player.h"
+#include "platform/program_player.h"
+#include "qorxm/adopt_module.h"
+#include "stream/heard_status.h"
+#include "stream/song_list.h"
+#include "stream/stream_output.h"
 #include "tools/common/load_module.h"
-#include "tools/xmplay/channel_mute.h"
 #include "tools/xmplay/safe_text.h"
 #include "tools/xmplay/song_title.h"
 
 namespace qor {
+
+using stream::HeardStatus;
+using stream::NoSongTag;
+using stream::SongRequest;
+using stream::SongStart;
 
 namespace {
 
@@ -33,7 +39,7 @@ struct ListPlayer::Song {
 
 struct ListPlayer::Loaded {
     int index = -1;  // -1: none
-    ModulePtr module;
+    stream::SongHandle module;
 };
 
 ListPlayer::ListPlayer(std::vector<std::string> files, ListPlan plan,
@@ -52,7 +58,7 @@ ListPlayer::ListPlayer(std::vector<std::string> files, ListPlan plan,
 }
 
 ListPlayer::~ListPlayer() {
-    PlayModule(0, 0, 0);
+    stream::FreeModule(ProgramPlayer());
 }
 
 bool ListPlayer::TryLoad(int index, Loaded& loaded) {
@@ -74,9 +80,15 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
         song.orderCount = module->songLength;
         measurer_.Request(static_cast<size_t>(index), song.path);
     }
-    MuteChannels(*module, mutedChannels_);
+    stream::SongHandle handle(api::AdoptModule(std::move(module), report));
+    if (handle == nullptr) {
+        report_("xmplay: " + SafeText(song.path) + ": out of memory");
+        anyFailed_ = true;
+        return false;
+    }
+    qorxm_set_muted_channels(handle.get(), mutedChannels_);
     loaded.index = index;
-    loaded.module = std::move(module);
+    loaded.module = std::move(handle);
     return true;
 }
 
@@ -120,12 +132,13 @@ void ListPlayer::StartAt(Loaded song, uint64_t frame) {
         if (passes_ != 0) next = LoadFollowing(song.index);
         const int index = song.index;
         const int nextIndex = next.index;
-        SetSongsToFollow(passes_ != 0 && nextIndex >= 0);
+        SetSongsToFollow(ProgramPlayer(), passes_ != 0 && nextIndex >= 0);
         const SongStart result = StartSongs(
+            ProgramPlayer(),
             SongRequest{std::move(song.module), passes_, static_cast<uint32_t>(index)},
-            frame / BlockFrames,
+            frame / stream::BlockFrames,
             SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(nextIndex)});
-        played_ = PlayedBytes{};
+        played_ = stream::PlayedBytes{};
         if (result == SongStart::Playing) {
             rendering_ = index;
             queued_ = nextIndex;
@@ -156,15 +169,16 @@ void ListPlayer::QueueNext() {
     nextToQueue_ = next.index >= 0 ? next.index + 1 : -1;
     const int index = next.index;
     if (next.module != nullptr &&
-        QueueSong(SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
+        QueueSong(ProgramPlayer(),
+                  SongRequest{std::move(next.module), passes_, static_cast<uint32_t>(index)})) {
         queued_ = index;
     }
-    SetSongsToFollow(nextToQueue_ >= 0);
+    SetSongsToFollow(ProgramPlayer(), nextToQueue_ >= 0);
 }
 
 void ListPlayer::Update() {
     if (finished_) return;
-    if (CollectSongChange()) {
+    if (CollectSongChange(ProgramPlayer())) {
         rendering_ = queued_;
         queued_ = -1;
     }
@@ -176,7 +190,7 @@ void ListPlayer::Update() {
 
 bool ListPlayer::Heard(uint32_t& tag, uint64_t& songFrame) {
     HeardStatus status{};
-    if (!QueryHeardStatus(played_, status)) return false;
+    if (!QueryHeardStatus(ProgramPlayer(), played_, status)) return false;
     tag = status.tag;
     songFrame = status.songFrame;
     return true;
@@ -220,7 +234,8 @@ std::vector<std::string> ListPlayer::ListLines() {
 
 bool ListPlayer::Status(StatusView& view) {
     HeardStatus status{};
-    if (finished_ || !QueryHeardStatus(played_, status) || status.tag >= songs_.size()) {
+    if (finished_ || !QueryHeardStatus(ProgramPlayer(), played_, status) ||
+        status.tag >= songs_.size()) {
         return false;
     }
     const Song& song = songs_[status.tag];
@@ -235,9 +250,9 @@ bool ListPlayer::Status(StatusView& view) {
     }
     view.passes = passes_;
     view.passesEnded = status.passesEnded;
-    view.order = status.position.orderPosition;
+    view.order = status.order;
     view.orderCount = song.orderCount;
-    view.row = status.position.row;
+    view.row = status.row;
     view.speed = status.speed;
     view.bpm = status.bpm;
     view.voices = status.voices;

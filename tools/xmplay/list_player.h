@@ -1,4 +1,4 @@
-// The list of files xmplay plays on the process-wide player: each song for its passes, the
+// The list of files xmplay plays on the program's stream player: each song for its passes, the
 // next one queued to follow with no gap, files that cannot be played reported and skipped,
 // and the listener's commands (pause, mute, seek, next, previous).
 #pragma once
@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "player/module/module.h"
-#include "player/output/stream_thread.h"
+#include "stream/stream_thread.h"
 #include "tools/xmplay/keys.h"
 #include "tools/xmplay/pass_measurer.h"
 #include "tools/xmplay/status_line.h"
@@ -77,7 +76,7 @@ private:
     const uint64_t startFrame_;
     std::function<void(const std::string&)> report_;
     PassMeasurer measurer_;
-    PlayedBytes played_;
+    stream::PlayedBytes played_;
     int rendering_ = -1;    // the file rendered now
     int queued_ = -1;       // the file queued to follow it, -1 for none
     int nextToQueue_ = -1;  // the first file to try to queue next; -1 for none

@@ -1,25 +1,33 @@
-#include "player/output/stream_thread.h"
+#include "stream/stream_thread.h"
 
 #include <chrono>
 #include <functional>
 #include <system_error>
 #include <thread>
 
-#include "player/output/ring_writer.h"
+#include "stream/ring_blocks.h"
 
-namespace qor {
+namespace qor::stream {
 namespace {
 
 constexpr auto PollInterval = std::chrono::milliseconds(2);
 
 // Renders every block from writeBlock up to, not including, playing, sleeping before each
 // comparison.
-void CatchUp(Player& player, int playing) {
+void CatchUp(StreamPlayer& player, int playing) {
     for (;;) {
         std::this_thread::sleep_for(PollInterval);
         if (player.writeBlock == playing) return;
         RenderRingBlock(player);
     }
+}
+
+void StreamThread(StreamPlayer& player) {
+    PlayedBytes played;
+    do {
+        CatchUp(player, PlayingBlock(played.Advance(player.device->BytesPlayed())));
+    } while (player.stopRequest.load() == 0);
+    player.aliveCount.fetch_sub(1);
 }
 
 }  // namespace
@@ -34,15 +42,7 @@ int PlayingBlock(uint64_t bytesPlayed) {
     return static_cast<int>((bytesPlayed / 4) % RingFrames / BlockFrames);
 }
 
-void StreamThread(Player& player) {
-    PlayedBytes played;
-    do {
-        CatchUp(player, PlayingBlock(played.Advance(player.outputDevice->BytesPlayed())));
-    } while (player.stopRequest.load() == 0);
-    player.aliveCount.fetch_sub(1);
-}
-
-bool StartStreamThread(Player& player) {
+bool StartStreamThread(StreamPlayer& player) {
     player.aliveCount.fetch_add(1);
     try {
         std::thread(StreamThread, std::ref(player)).detach();
@@ -53,4 +53,11 @@ bool StartStreamThread(Player& player) {
     return true;
 }
 
-}  // namespace qor
+void EndStreamThread(StreamPlayer& player) {
+    player.stopRequest.fetch_add(1);
+    do {
+        std::this_thread::sleep_for(PollInterval);
+    } while (player.aliveCount.load() != 0);
+}
+
+}  // namespace qor::stream

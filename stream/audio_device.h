@@ -1,4 +1,4 @@
-// The sound output the player streams to: one looping buffer played from its start.
+// The sound output a stream player streams to: one looping buffer played from its start.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,9 @@
 // The device's byte count mapped to the ring block being played, and the song position a
 // block is noted to start at.
-#include "player/output/ring_writer.h"
-
 #include <gtest/gtest.h>
 
-#include "player/output/stream_thread.h"
+#include "player/output/play_position.h"
+#include "stream/stream_thread.h"
 
 namespace qor {
 namespace {
@@ -25,7 +24,7 @@ TEST(PlayingBlock, BytesPlayedMapToTheRingBlockBeingPlayed) {
         {uint64_t{1} << 32, 40},
         {(uint64_t{1} << 32) + 3536, 41},
     };
-    for (const Case& c : cases) EXPECT_EQ(PlayingBlock(c.bytes), c.block) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(stream::PlayingBlock(c.bytes), c.block) << c.bytes;
 }
 
 TEST(PlayedBytes, CountKeepsGrowingWhereTheDevicesCountWraps) {
@@ -42,7 +41,7 @@ TEST(PlayedBytes, CountKeepsGrowingWhereTheDevicesCountWraps) {
         {0xFFFFFFFFu, (uint64_t{1} << 33) - 1},
         {0x10, (uint64_t{1} << 33) + 0x10},
     };
-    PlayedBytes played;
+    stream::PlayedBytes played;
     for (const Step& step : steps) EXPECT_EQ(played.Advance(step.count), step.total);
 }
 

@@ -1,12 +1,12 @@
-// The streaming thread: polls the device's play position and re-renders every ring block
+// The streaming thread: polls the device's play position and renders again every ring block
 // the device has finished with, never the block being played.
 #pragma once
 
 #include <cstdint>
 
-#include "player/output/player_state.h"
+#include "stream/stream_player.h"
 
-namespace qor {
+namespace qor::stream {
 
 // Extends the device's 32-bit count of bytes played to 64 bits. Counts are read far more
 // often than every 2^32 bytes (6.7 hours), so the difference between two readings is
@@ -22,12 +22,12 @@ struct PlayedBytes {
 // The ring block (0..99) the device is playing after bytesPlayed bytes.
 int PlayingBlock(uint64_t bytesPlayed);
 
-// The thread's body; ends when it has caught up after a stop request. Decrements
-// aliveCount as its last access to the player; StartStreamThread did the increment.
-void StreamThread(Player& player);
-
 // Counts the thread as alive, then creates it detached. False, with aliveCount restored,
-// when no thread can be created.
-bool StartStreamThread(Player& player);
+// when no thread can be created. The thread ends when it has caught up after a stop request;
+// decrementing aliveCount is its last access to the player.
+bool StartStreamThread(StreamPlayer& player);
 
-}  // namespace qor
+// Requests the thread's stop and returns once it has ended (at least one poll).
+void EndStreamThread(StreamPlayer& player);
+
+}  // namespace qor::stream
