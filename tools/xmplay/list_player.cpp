@@ -1,15 +1,17 @@
 #include "tools/xmplay/list_player.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "platform/program_player.h"
-#include "qorxm/adopt_module.h"
 #include "stream/heard_status.h"
 #include "stream/song_list.h"
 #include "stream/stream_output.h"
-#include "tools/common/load_module.h"
+#include "text/utf8.h"
+#include "tools/common/song_loading.h"
 #include "tools/xmplay/safe_text.h"
 #include "tools/xmplay/song_title.h"
 
@@ -25,6 +27,20 @@ namespace {
 constexpr int64_t FrameRate = 44100;
 // Going back to the previous file restarts the song instead when more of it was heard.
 constexpr uint64_t RestartFrames = 3 * FrameRate;
+
+// The bytes a module stores for one of its texts, from the library's UTF-8 form of them, in
+// which each stored byte is one character (a control byte shown as '?').
+std::string StoredBytes(const char* text) {
+    std::string bytes;
+    const std::string_view utf8 = text != nullptr ? text : "";
+    const auto* start = reinterpret_cast<const uint8_t*>(utf8.data());
+    for (size_t at = 0; at < utf8.size();) {
+        const Utf8Character character = DecodeUtf8(start + at, utf8.size() - at);
+        bytes += static_cast<char>(character.codePoint);
+        at += character.length;
+    }
+    return bytes;
+}
 
 }  // namespace
 
@@ -65,30 +81,26 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
     Song& song = songs_[index];
     if (song.failed) return false;
     std::string error;
-    LoadReport report;
-    ModulePtr module = LoadPlayableModule(ModuleOrigin{.path = song.path}, error, &report);
-    if (module == nullptr) {
+    PlayerPtr handle = LoadSong(ModuleOrigin{.path = song.path}, QORXM_LOAD_PLAYABLE, error);
+    if (handle == nullptr) {
         report_("xmplay: " + SafeText(song.path) + ": " + error);
         song.failed = true;
         anyFailed_ = true;
         return false;
     }
     if (song.title.empty()) {
+        qorxm_facts facts{};
+        qorxm_get_loaded_facts(handle.get(), &facts);
         song.title = SongTitle(song.path);
-        song.storedTitle = report.title;
-        song.instrumentNames = report.instrumentNames;
-        song.orderCount = module->songLength;
+        song.storedTitle = StoredBytes(facts.title);
+        for (int i = 0; i < facts.instruments; ++i)
+            song.instrumentNames.push_back(StoredBytes(qorxm_instrument_name(handle.get(), i)));
+        song.orderCount = facts.orders;
         measurer_.Request(static_cast<size_t>(index), song.path);
-    }
-    stream::SongHandle handle(api::AdoptModule(std::move(module), report));
-    if (handle == nullptr) {
-        report_("xmplay: " + SafeText(song.path) + ": out of memory");
-        anyFailed_ = true;
-        return false;
     }
     qorxm_set_muted_channels(handle.get(), mutedChannels_);
     loaded.index = index;
-    loaded.module = std::move(handle);
+    loaded.module = stream::SongHandle(handle.release());
     return true;
 }
 
