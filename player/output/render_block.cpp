@@ -10,7 +10,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "player/mixer/frame_kernels.h"
 #include "player/mixer/mixer.h"
+#include "player/output/sample_conversion_avx512.h"
 #include "player/sequencer/tick_driver.h"
 
 namespace qor {
@@ -48,10 +50,18 @@ int16_t ConvertSample(float value) {
     return static_cast<int16_t>(rounded);
 }
 
-// With SSE2, four at a time: clamped to -32768..32767 first (the same result as saturating after
-// rounding), then rounded half to even by the conversion instruction in the default rounding mode,
-// as nearbyint rounds.
+// With SSE2, eight at a time (sixteen with AVX-512 where the player mixes with the AVX-512
+// loops): clamped to -32768..32767 first (the same result as saturating after rounding), then
+// rounded half to even by the conversion instruction in the default rounding mode, as nearbyint
+// rounds.
 void ConvertSamples(const float* floats, int16_t* samples, size_t count) {
+#if defined(__x86_64__)
+    static const bool wide = std::strcmp(SelectedKernels().name, "avx512") == 0;
+    if (wide) {
+        ConvertSamplesAvx512(floats, samples, count);
+        return;
+    }
+#endif
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f);

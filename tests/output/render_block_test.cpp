@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "player/mixer/frame_kernels.h"
 #include "player/output/output_buffers.h"
 #include "player/output/player_state.h"
+#include "player/output/sample_conversion_avx512.h"
 #include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"
@@ -201,6 +204,48 @@ TEST(ConvertBlock, ConvertsEveryFloatOfABlockAsConvertSampleDoes) {
     ConvertBlock(floats.data(), samples.data());
     for (int i = 0; i < BlockFloats; ++i)
         ASSERT_EQ(samples[i], ConvertSample(floats[i])) << i << ": " << floats[i];
+}
+
+// Every conversion form, over counts that end anywhere in a vector (the last ones masked)
+// and on the edge values, leaves the samples past the count as they were.
+TEST(ConvertSamples, EveryFormConvertsEachCountAsConvertSampleDoes) {
+    using Conversion = void (*)(const float*, int16_t*, size_t);
+    std::vector<Conversion> forms{ConvertSamples};
+#if defined(__x86_64__)
+    if (std::string(SupportedKernelsNamed("avx512").name) == "avx512")
+        forms.push_back(ConvertSamplesAvx512);
+#endif
+    const float edges[] = {0.5f,
+                           -0.5f,
+                           2.5f,
+                           -1.5f,
+                           32767.5f,
+                           -32768.5f,
+                           3e9f,
+                           -3e9f,
+                           -0.0f,
+                           1e-30f,
+                           32766.5f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           123.5f,
+                           -40000.0f,
+                           7.25f};
+    std::vector<float> floats(200);
+    for (size_t i = 0; i < floats.size(); ++i)
+        floats[i] = i < 3 * std::size(edges) ? edges[i % std::size(edges)]
+                                             : static_cast<float>(i) * 517.25f - 40000.0f;
+    for (const Conversion convert : forms) {
+        for (size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{15}, size_t{16},
+                             size_t{17}, size_t{31}, size_t{33}, size_t{199}}) {
+            std::vector<int16_t> samples(floats.size() + 1, 12345);
+            convert(floats.data(), samples.data(), count);
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_EQ(samples[i], ConvertSample(floats[i])) << count << " " << floats[i];
+            ASSERT_EQ(samples[count], 12345) << count;
+        }
+    }
 }
 
 TEST(ConvertBlock, ANotANumberGivesTheLowestSampleInBothConversions) {
