@@ -39,22 +39,6 @@ XmSong ToneSong(uint16_t bpm, uint16_t tempo) {
     return song;
 }
 
-XmSong BlockRowSong() {
-    XmSong song;
-    song.bpm = 249;
-    song.tempo = 2;
-    song.instruments.push_back(LoopedSawInstrument());
-    XmPattern first;
-    first.rowCount = 4;
-    first.Put(0, 0, Note(49));
-    XmPattern second;
-    second.rowCount = 4;
-    second.Put(1, 0, XmCell{0, 0, 0, 13, 0x02});
-    song.patterns = {first, second};
-    song.orders = {0, 1};
-    return song;
-}
-
 XmSong FullSong(uint16_t channelCount) {
     XmSong song;
     song.channelCount = channelCount;

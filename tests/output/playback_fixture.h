@@ -13,6 +13,7 @@
 #include "stream/play_module.h"
 #include "stream/stream_player.h"
 #include "tests/output/manual_device.h"
+#include "tests/support/block_row_song.h"
 #include "tools/xmwriter/xm_writer.h"
 
 namespace qor {
@@ -21,11 +22,6 @@ namespace qor {
 // looped sawtooth, two patterns with notes, volume changes and a vibrato. The default
 // tempo (ticks per row) and BPM are the writer's unless given.
 XmSong ToneSong(uint16_t bpm = 125, uint16_t tempo = 6);
-
-// A song whose rows last exactly one ring block (BPM 249: 442 frames per tick, 2 ticks per
-// row). Order 0 plays pattern 0 (rows 0..3), order 1 pattern 1 (rows 0..3), whose row 1
-// breaks to row 2 of the next order, which wraps to order 0.
-XmSong BlockRowSong();
 
 // channelCount channels, every one playing a looped note from row 0 on; for measuring.
 XmSong FullSong(uint16_t channelCount);

@@ -161,6 +161,30 @@ TEST_F(SongListTest, HeardStatusFollowsTheSongsToTheFrame) {
     }
 }
 
+TEST_F(SongListTest, HeardStatusCountsThePassesEndedAtTheBlocksStart) {
+    const uint64_t pass = First().Length();
+    const uint64_t firstBlockOfPassTwo = (pass + BlockFrames - 1) / BlockFrames * BlockFrames;
+    ASSERT_EQ(StartSongs(player, ListSong{First().bytes, 2}.Request(3), 0, {}),
+              stream::SongStart::Playing);
+    struct Heard {
+        uint64_t frame;
+        uint32_t passesEnded;
+    };
+    const Heard checks[] = {
+        {pass - 1, 0},
+        {firstBlockOfPassTwo, 1},
+        {firstBlockOfPassTwo + 500, 1},
+        {2 * pass - 1, 1},
+    };
+    for (const Heard& check : checks) {
+        SCOPED_TRACE(check.frame);
+        const stream::HeardStatus status = HeardAt(check.frame);
+        EXPECT_EQ(status.tag, 3u);
+        EXPECT_EQ(status.songFrame, check.frame);
+        EXPECT_EQ(status.passesEnded, check.passesEnded);
+    }
+}
+
 TEST_F(SongListTest, ASongQueuedLaterFollowsAsOneQueuedAtTheStart) {
     ASSERT_EQ(StartSongs(player, First().Request(0), 0, {}), stream::SongStart::Playing);
     EXPECT_FALSE(SongQueued(player));

@@ -10,6 +10,7 @@
 #include "player/sequencer/song_end.h"
 #include "tests/output/golden_song.h"
 #include "tests/qorxm/handle_fixture.h"
+#include "tests/support/block_row_song.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/saw_instrument.h"
 
@@ -32,21 +33,10 @@ TEST(Render, GivesTheRingsFramesInAnyPieces) {
     }
 }
 
-// Ticks of 442 frames (BPM 249), two to a row: every block of 884 frames starts with a row.
-// The position after any count of frames is that of the next frame, also where the tick it
-// belongs to has not been mixed yet.
+// Every block of 884 frames starts with a row: the position after any count of frames is that
+// of the next frame, also where the tick it belongs to has not been mixed yet.
 TEST(Render, PositionIsThatOfTheNextFrameWhereverATickStarts) {
-    XmSong song;
-    song.bpm = 249;
-    song.tempo = 2;
-    song.instruments.push_back(LoopedSawInstrument());
-    XmPattern first;
-    first.rowCount = 4;
-    first.Put(0, 0, {49, 1, 0, 0, 0});
-    XmPattern second;
-    second.rowCount = 4;
-    song.patterns = {first, second};
-    song.orders = {0, 1};
+    const XmSong song = BlockRowSong();
     struct Case {
         size_t frames;
         int order;
@@ -55,7 +45,7 @@ TEST(Render, PositionIsThatOfTheNextFrameWhereverATickStarts) {
     };
     const Case cases[] = {
         {441, 0, 0, 0},  {442, 0, 0, 1},  {883, 0, 0, 1},  {884, 0, 1, 0},
-        {1326, 0, 1, 1}, {2652, 0, 3, 0}, {3536, 1, 0, 0}, {7072, 0, 0, 0},
+        {1326, 0, 1, 1}, {2652, 0, 3, 0}, {3536, 1, 0, 0}, {5304, 0, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
