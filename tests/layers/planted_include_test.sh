@@ -34,6 +34,11 @@ planted=(
     "tools/xmrender|player/sequencer/song_end.h"
     "tools/xmrender|qorxm/player_handle.h"
     "tools/compose|player/module/module.h"
+    "tools/xmplay|player/output/play_position.h"
+    "tools/xmplay|qorxm/player_handle.h"
+    "tools/common|player/module/module_file.h"
+    "viewer|player/module/module_file.h"
+    "viewer|qorxm/player_handle.h"
 )
 for entry in "${planted[@]}"; do
     folder=${entry%%|*}
@@ -55,9 +60,11 @@ mkdir -p "$tree/player/output" "$tree/player/module" "$tree/viewer" "$tree/tools
     "$tree/stream"
 printf '#include "player/sequencer/tick_driver.h"\n#include "player/module/module.h"\n' \
     >"$tree/player/output/fine.cpp"
-printf '#include "platform/canvas.h"\n#include "text/cp437.h"\n' >"$tree/viewer/fine.cpp"
+printf '#include "platform/canvas.h"\n#include "text/cp437.h"\n#include "qorxm.h"\n' \
+    >"$tree/viewer/fine.cpp"
 printf '#include "utf/wide_text.h"\n' >"$tree/player/module/fine.cpp"
-printf '#include "qorxm.h"\n#include "tools/common/song_loading.h"\n' >"$tree/tools/xmrender/fine.cpp"
+printf '#include "qorxm.h"\n#include "tools/common/song_loading.h"\n#include "stream/song_list.h"\n' \
+    >"$tree/tools/xmrender/fine.cpp"
 printf '#include "qorxm.h"\n#include "stream/audio_device.h"\n' >"$tree/stream/fine.cpp"
 "$check" "$tree" >/dev/null || { echo "downward includes refused"; exit 1; }
 echo "layer check ok"
