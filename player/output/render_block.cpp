@@ -11,6 +11,7 @@
 #endif
 
 #include "player/mixer/frame_kernels.h"
+#include "player/mixer/frame_kernels_avx512.h"
 #include "player/mixer/mixer.h"
 #include "player/output/sample_conversion_avx512.h"
 #include "player/sequencer/tick_driver.h"
@@ -56,8 +57,7 @@ int16_t ConvertSample(float value) {
 // rounds.
 void ConvertSamples(const float* floats, int16_t* samples, size_t count) {
 #if defined(__x86_64__)
-    static const bool wide = std::strcmp(SelectedKernels().name, "avx512") == 0;
-    if (wide) {
+    if (&SelectedKernels() == &Avx512Kernels()) {
         ConvertSamplesAvx512(floats, samples, count);
         return;
     }
