@@ -74,7 +74,7 @@ RenderHarness::~RenderHarness() {
 }
 
 bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size) {
-    const ModulePtr module = LoadBytes(player_.reader, data, size);
+    const ModulePtr module = LoadBytes(reader_, data, size);
     if (module == nullptr) return false;
     Render(*module);
     return true;

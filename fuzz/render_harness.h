@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "player/module/source_reader.h"
 #include "player/output/player_state.h"
 
 namespace qor::fuzz {
@@ -27,6 +28,7 @@ public:
 private:
     void Render(Module& module);
 
+    ActiveReader reader_{};
     Player player_;
     int blocks_ = DefaultRenderedBlocks;
 };
