@@ -15,9 +15,9 @@ public:
     virtual void Play(const uint8_t* buffer, uint32_t byteCount) = 0;
     // Bytes played since Play began; keeps growing across passes, wrapping at 2^32.
     virtual uint32_t BytesPlayed() = 0;
-    // Stops playing; afterwards the buffer is no longer read. A device may first fade the
-    // sound out over the buffer's next frames, which it reads and counts meanwhile, for about
-    // 20 ms.
+    // Stops playing; afterwards the buffer is no longer read. The program's sound devices
+    // first fade the sound out over the buffer's next frames (about 20 ms), which they read
+    // and count meanwhile.
     virtual void Stop() = 0;
     virtual void Close() = 0;
     // While muted the device plays silence in place of the buffer; it goes on reading the

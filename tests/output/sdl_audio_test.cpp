@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/looping_reader.h"
 #include "platform/program_player.h"
 #include "platform/sdl_audio_device.h"
 #include "stream/heard_status.h"
@@ -92,7 +93,7 @@ struct DiskPlayback {
     stream::HeardStatus status{};
 };
 
-constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
+constexpr uint32_t Fade = LoopingReader::FadeFrames;
 
 // The frame scaled as the device's fades scale it at `level`.
 uint32_t Faded(uint32_t frame, uint32_t level) {

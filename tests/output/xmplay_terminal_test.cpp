@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_audio_device.h"
+#include "platform/looping_reader.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
 #include "tests/support/hostile_songs.h"
@@ -436,7 +436,7 @@ TEST(XmplayTerminal, ASeekLandsOnTheRendersSamplesFromTheBlockSought) {
     // The seek stops the device, which fades the sound out (its first frames may still be
     // the render's); after that, and the silence of the restart, comes the render from a
     // block 10 s on.
-    constexpr uint32_t Fade = SdlAudioDevice::PauseFadeFrames;
+    constexpr uint32_t Fade = LoopingReader::FadeFrames;
     size_t resumed = lead + heard + Fade - 1;
     while (resumed < captured.size() && captured[resumed] == 0) ++resumed;
     const std::optional<size_t> stop = FinalStopFade(

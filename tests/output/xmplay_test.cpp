@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_audio_device.h"
+#include "platform/looping_reader.h"
 #include "tests/output/capture_compare.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/temp_file.h"
@@ -268,7 +268,7 @@ TEST(XmplayTool, PlaysALoopingSongWithoutATerminalUntilAStopSignalAndPrintsNothi
         // What was played is the song from its start, then its fade at the stop, then
         // silence.
         const MutedCapture match =
-            MatchStoppedCapture(ReadBytes(capture), expected, SdlAudioDevice::PauseFadeFrames);
+            MatchStoppedCapture(ReadBytes(capture), expected, LoopingReader::FadeFrames);
         EXPECT_TRUE(match.inStep);
         EXPECT_EQ(match.mutedStart, match.mutedEnd) << "the sound broke off before the stop";
         EXPECT_GE(match.comparedBytes, stop.matchingBytes);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl_audio_device.h"
+#include "platform/looping_reader.h"
 #include "tests/support/stop_fade.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::optional<uint64_t> lead;
     if (argc == 4) lead = std::strtoull(argv[3], nullptr, 10);
     const qor::MutedCapture match =
-        qor::MatchStoppedCapture(capture, render, qor::SdlAudioDevice::PauseFadeFrames, lead);
+        qor::MatchStoppedCapture(capture, render, qor::LoopingReader::FadeFrames, lead);
     if (!match.inStep) {
         std::printf("out-of-step\n");
         return 1;

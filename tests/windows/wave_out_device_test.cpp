@@ -1,7 +1,7 @@
 // The wave output device as the player uses it: one buffer played in a loop with a growing
-// byte count, pause, and the whole player streaming a song to it. Under Wine the tests run
-// on ALSA's null device (scripts/test-windows), which plays faster than real time, so they
-// check counts and states, not timing; without any device they are skipped.
+// byte count, pause, the stop's fade, and the whole player streaming a song to it. Under Wine the
+// tests run on ALSA's null device (scripts/test-windows), which plays faster than real time, so
+// they check counts and states, not timing; without any device they are skipped.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/looping_reader.h"
 #include "platform/program_audio_device.h"
 #include "stream/play_module.h"
 #include "stream/source_kinds.h"
@@ -73,6 +74,17 @@ TEST_F(WaveOutDeviceTest, APlayAskedForWhilePausedStartsPaused) {
     EXPECT_EQ(device.BytesPlayed(), 0u);
     device.SetPaused(false);
     EXPECT_GT(WaitForCount(device, BufferBytes), 0u);
+}
+
+TEST_F(WaveOutDeviceTest, AStopReadsTheFadeOutAndThenTheCountStandsStill) {
+    device.Play(buffer.data(), BufferBytes);
+    WaitForCount(device, BufferBytes);
+    const uint32_t beforeStop = device.BytesPlayed();
+    device.Stop();
+    const uint32_t stopped = device.BytesPlayed();
+    EXPECT_GE(stopped - beforeStop, (LoopingReader::FadeFrames - 1) * 4) << "no fade was read";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(device.BytesPlayed(), stopped);
 }
 
 TEST(WaveOutPlayer, APlayedSongStreamsUntilItIsStopped) {
