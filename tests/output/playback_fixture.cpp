@@ -1,11 +1,8 @@
 #include "tests/output/playback_fixture.h"
 
 #include <cstring>
-#include <memory>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
-#include "tests/support/module_fixture.h"
+#include "tests/output/rendering_player.h"
 #include "tests/support/saw_instrument.h"
 
 namespace qor {
@@ -54,27 +51,13 @@ XmSong FullSong(uint16_t channelCount) {
 
 OfflineRender RenderOffline(const std::vector<uint8_t>& bytes, int blockCount) {
     OfflineRender render;
-    ModulePtr module = LoadFixture(bytes);
-    if (module == nullptr) {
-        ADD_FAILURE() << "the fixture does not load";
-        return render;
-    }
-    auto player = std::make_unique<Player>();
-    if (!AllocateRing(*player) || !AllocateMixArea(*player)) {
-        ADD_FAILURE() << "no memory for the offline render";
-        FreeOutputBuffers(*player);
-        return render;
-    }
-    ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
+    RenderingPlayer rendering(bytes);
+    if (rendering.module == nullptr) return render;
     for (int i = 0; i < blockCount; ++i) {
-        const int slot = player->writeBlock;
-        render.blockStarts.push_back(NextFramePosition(*module));
-        RenderBlock(*player);
-        const int16_t* block = player->ring + slot * BlockFloats;
-        render.samples.insert(render.samples.end(), block, block + BlockFloats);
+        render.blockStarts.push_back(NextFramePosition(*rendering.module));
+        const std::vector<int16_t> block = rendering.Blocks(1);
+        render.samples.insert(render.samples.end(), block.begin(), block.end());
     }
-    FreeOutputBuffers(*player);
     return render;
 }
 

@@ -20,14 +20,20 @@ struct RenderingPlayer {
     ModulePtr module;
     std::unique_ptr<Player> player = std::make_unique<Player>();
 
-    explicit RenderingPlayer(const XmSong& song) : module(LoadSong(song)) {
-        EXPECT_NE(module, nullptr);
+    explicit RenderingPlayer(const XmSong& song) : RenderingPlayer(WriteXm(song)) {}
+    explicit RenderingPlayer(const std::vector<uint8_t>& bytes) : module(LoadFixture(bytes)) {
+        if (module == nullptr) {
+            ADD_FAILURE() << "the fixture does not load";
+            return;
+        }
         EXPECT_TRUE(AllocateRing(*player));
         EXPECT_TRUE(AllocateMixArea(*player));
         ResetPlaybackState(*module, player->sequencer);
         player->renderModule = module.get();
     }
     ~RenderingPlayer() { FreeOutputBuffers(*player); }
+    RenderingPlayer(const RenderingPlayer&) = delete;
+    RenderingPlayer& operator=(const RenderingPlayer&) = delete;
 
     // Ring block `block` as the last render left it.
     const int16_t* Block(int block) const { return player->ring + block * BlockFloats; }
