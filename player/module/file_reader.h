@@ -5,7 +5,8 @@
 
 namespace qor {
 
-// Opens the file whose path (a C string) the source addresses and reads it whole.
+// Opens the file whose path (a C string) the source addresses and reads it as the loader
+// asks.
 extern const SourceReader FileReader;
 
 }  // namespace qor

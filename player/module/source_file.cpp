@@ -24,12 +24,12 @@ intptr_t OpenSourceFile(const char* path, int64_t& size) {
     return fd;
 }
 
-int32_t ReadSourceFile(intptr_t file, uint8_t* bytes, int64_t size) {
+int32_t ReadSourceFile(intptr_t file, int64_t offset, uint8_t* bytes, int64_t size) {
     const int fd = static_cast<int>(file);
     int64_t delivered = 0;
     while (delivered < size) {
         ssize_t n = ::pread(fd, bytes + delivered, static_cast<size_t>(size - delivered),
-                            static_cast<off_t>(delivered));
+                            static_cast<off_t>(offset + delivered));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         delivered += n;

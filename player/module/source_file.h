@@ -14,8 +14,9 @@ constexpr int64_t SourceFileLimit = 512 << 20;
 // The open file's handle and its size, or NoSourceFile. path is UTF-8.
 intptr_t OpenSourceFile(const char* path, int64_t& size);
 
-// Reads up to size bytes from the start of the file; returns the count read.
-int32_t ReadSourceFile(intptr_t file, uint8_t* bytes, int64_t size);
+// Reads up to size bytes from the file's byte offset on; returns the count read (fewer only
+// at the file's end or on an error).
+int32_t ReadSourceFile(intptr_t file, int64_t offset, uint8_t* bytes, int64_t size);
 
 void CloseSourceFile(intptr_t file);
 

@@ -29,12 +29,18 @@ intptr_t OpenSourceFile(const char* path, int64_t& size) {
     return reinterpret_cast<intptr_t>(file);
 }
 
-int32_t ReadSourceFile(intptr_t file, uint8_t* bytes, int64_t size) {
+// The offset goes in an OVERLAPPED record, which a handle opened for synchronous reads
+// takes as the place to read from.
+int32_t ReadSourceFile(intptr_t file, int64_t offset, uint8_t* bytes, int64_t size) {
     int64_t delivered = 0;
     while (delivered < size) {
+        const uint64_t at = static_cast<uint64_t>(offset + delivered);
+        OVERLAPPED place{};
+        place.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        place.OffsetHigh = static_cast<DWORD>(at >> 32);
         DWORD got = 0;
         if (!ReadFile(HandleOf(file), bytes + delivered, static_cast<DWORD>(size - delivered), &got,
-                      nullptr) ||
+                      &place) ||
             got == 0) {
             break;
         }

@@ -10,14 +10,17 @@ constexpr int32_t SeekFromStart = 0;
 constexpr int32_t SeekFromCurrent = 1;
 
 // One source at a time. For the in-memory readers sourcePosition stays within
-// 0..sourceSize; the file reader keeps the file's bytes in sourceData and may stand past
-// them.
+// 0..sourceSize; the file reader's sourceSize is the file's size at open, its sourceData a
+// window of windowSize bytes of the file from windowStart on, and its position may stand
+// past the end.
 struct ReaderState {
     int32_t sourceSize;
     int32_t sourcePosition;
     const uint8_t* sourceData;
     intptr_t sourceHandle;  // resource: the ResourceTable, after open the entry found;
                             // file: the descriptor, -1 when the file was refused
+    int32_t windowStart = 0;
+    int32_t windowSize = 0;
 };
 
 struct SourceReader {
@@ -37,9 +40,9 @@ struct ActiveReader {
         return operations.read(state, destination, count);
     }
     int32_t Seek(int32_t offset, int32_t mode) { return operations.seek(state, offset, mode); }
-    // The bytes reads from the current position can still deliver. Every reader serves its
-    // source from sourceData (the file reader reads the whole file at open), so this is
-    // exactly what is left of it; the loader still takes a shorter read as the source's end.
+    // The bytes reads from the current position can still deliver: what is left of the
+    // block of memory, or of the file as it was at open (sourceData is null when a reader
+    // has nothing to serve). The loader still takes a shorter read as the source's end.
     uint32_t BytesLeft() const {
         if (state.sourceData == nullptr || state.sourcePosition >= state.sourceSize) return 0;
         return static_cast<uint32_t>(state.sourceSize - state.sourcePosition);

@@ -244,6 +244,51 @@ TEST_F(FileReaderTest, ReadsLargeCountsWhole) {
     reader.operations.close(reader.state);
 }
 
+// Small reads come from a window of the file read ahead, large ones straight from the file:
+// reads of either kind, within the window, across its end, before it after a seek back and
+// past the file's end, deliver what the memory reader delivers from the same bytes.
+TEST_F(FileReaderTest, ReadsOfEverySizeAndPlaceMatchTheMemoryReader) {
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    ActiveReader file = Open(WriteFile("module.xm", bytes));
+    ActiveReader memory = OpenMemory(bytes);
+    struct Step {
+        int32_t seek;  // from the start; -1: read on from where the last read stopped
+        uint32_t count;
+    };
+    const Step steps[] = {{0, 60},     {-1, 4096},  {-1, 70000}, {-1, 10},    {65530, 20},
+                          {10, 5},     {-1, 65536}, {-1, 3},     {131000, 1}, {199990, 100},
+                          {199999, 1}, {-1, 1},     {250000, 4}, {5, 199995}, {100, 65535}};
+    std::vector<uint8_t> fromFile(bytes.size() + 16), fromMemory(bytes.size() + 16);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "seek " << step.seek << " count " << step.count);
+        if (step.seek >= 0) {
+            EXPECT_EQ(file.Seek(step.seek, SeekFromStart), step.seek);
+            memory.Seek(step.seek, SeekFromStart);
+        }
+        const uint32_t expected = memory.Read(fromMemory.data(), step.count);
+        ASSERT_EQ(file.Read(fromFile.data(), step.count), expected);
+        EXPECT_TRUE(
+            std::equal(fromMemory.begin(), fromMemory.begin() + expected, fromFile.begin()));
+        EXPECT_EQ(file.BytesLeft(), memory.BytesLeft());
+    }
+    file.operations.close(file.state);
+}
+
+// The file is read as the loader goes: one cut after it was opened delivers fewer bytes
+// than its size at open promised, which the loader takes as the source's end.
+TEST_F(FileReaderTest, AFileCutAfterOpeningDeliversWhatIsLeft) {
+    const std::string path = WriteFile("module.xm", CountingBytes(200));
+    ActiveReader reader = Open(path);
+    ASSERT_EQ(::truncate(path.c_str(), 120), 0);
+    uint8_t buffer[200] = {};
+    EXPECT_EQ(reader.Seek(100, SeekFromStart), 100);
+    EXPECT_EQ(reader.Read(buffer, 50), 20u);
+    EXPECT_EQ(buffer[19], 119);
+    EXPECT_EQ(reader.Read(buffer, 50), 0u);
+    reader.operations.close(reader.state);
+}
+
 void ExpectSourceOfNoBytes(ActiveReader& reader) {
     uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(reader.state.sourceHandle, -1);
