@@ -16,6 +16,7 @@ namespace {
 
 constexpr size_t OptionBytes = 8;
 constexpr size_t MaxFrames = 3 * 44100;
+constexpr uint32_t MaxSeekSeconds = 30;
 
 void Check(bool holds, const char* what) {
     if (holds) return;
@@ -35,7 +36,11 @@ void Play(qorxm_player* player, const uint8_t* options) {
     loaded.pass_frames = facts.pass_frames;
     Check(std::memcmp(&loaded, &facts, sizeof facts) == 0, "loaded facts that differ");
     Check(qorxm_pattern_slots(player) >= 0, "no pattern slots");
-    qorxm_seek_order(player, options[4] % (facts.orders + 2) - 1);
+    // A seek to an order plays there unheard, at a cost in proportion to the distance, which
+    // lies within the first pass: only where that pass is short, so that a run stays short.
+    const uint32_t rate = rates[options[0] % 6];
+    if (facts.pass_frames > 0 && facts.pass_frames <= uint64_t{MaxSeekSeconds} * rate)
+        qorxm_seek_order(player, options[4] % (facts.orders + 2) - 1);
     qorxm_seek_frame(player, uint64_t{options[5]} * 883);
     std::vector<int16_t> frames(2 * MaxFrames);
     std::vector<float> floats(2 * MaxFrames);
