@@ -16,6 +16,7 @@ struct PatternContent {
     bool notes = false;     // any cell with a note to play
 };
 
+// The scan stops at the first note to play, which answers both.
 PatternContent ContentOf(const Module& module) {
     PatternContent content;
     for (int32_t p = 0; p < module.patternSlotCount; ++p) {
@@ -26,7 +27,8 @@ PatternContent ContentOf(const Module& module) {
             const Cell& cell = pattern.cells[c];
             content.anything = content.anything || cell.note != 0 || cell.instrument != 0 ||
                                cell.volume != 0 || cell.effect != 0 || cell.parameter != 0;
-            content.notes = content.notes || (cell.note >= 1 && cell.note <= NoteCount);
+            content.notes = cell.note >= 1 && cell.note <= NoteCount;
+            if (content.notes) return content;
         }
     }
     return content;
