@@ -1,6 +1,6 @@
 // Bytes linked into an executable, found by identifier and type. The table of the running
-// program stands in for the executable's resource section; its address is the handle that
-// the module player's resource reader receives.
+// program stands in for the executable's resource section; its address is the table that
+// the stream player's resource lookup (FindRcDataBytes) receives.
 #pragma once
 
 #include <cstddef>

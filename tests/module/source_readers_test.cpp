@@ -1,5 +1,5 @@
-// The three source readers: reads and seeks of the in-memory readers, the resource lookup,
-// and the file reader's refusals (missing, not a regular file, exclusively locked).
+// The source readers: reads and seeks of the in-memory reader, and the file reader's reads and
+// its refusals (missing, not a regular file, exclusively locked).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/resource_reader.h"
-#include "platform/resources.h"
 #include "player/module/file_reader.h"
 #include "player/module/memory_reader.h"
 #include "tests/support/test_folder.h"
@@ -125,59 +123,6 @@ TEST(MemoryReader, NullAddressReadsNothing) {
     uint8_t buffer[4] = {};
     EXPECT_EQ(reader.Read(buffer, 4), 0u);
 }
-
-// Resources: the handle is the address of a resource table.
-const uint8_t songBytes[] = {'E', 'x', 't', 'e', 1, 2, 3};
-const uint8_t iconBytes[] = {9, 9};
-const EmbeddedResource testEntries[] = {
-    {999, ResourceTypeRcData, songBytes, sizeof songBytes},
-    {300, ResourceTypeIcon, iconBytes, sizeof iconBytes},
-};
-const ResourceTable testTable{testEntries, 2};
-
-ActiveReader OpenResource(const ResourceTable* table, uint32_t identifier) {
-    ActiveReader reader{ResourceReader, {}};
-    reader.state.sourceHandle = reinterpret_cast<intptr_t>(table);
-    reader.operations.open(reader.state, identifier);
-    return reader;
-}
-
-TEST(ResourceReader, ReadsTheRcDataResourceWithTheIdentifier) {
-    ActiveReader reader = OpenResource(&testTable, 999);
-    EXPECT_EQ(reader.state.sourceSize, 7);
-    uint8_t buffer[16] = {};
-    EXPECT_EQ(reader.Read(buffer, 16), 7u);
-    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 7),
-              std::vector<uint8_t>(songBytes, songBytes + 7));
-    EXPECT_EQ(reader.Seek(2, SeekFromStart), 2);
-    EXPECT_EQ(reader.Seek(-5, SeekFromCurrent), 0);
-    reader.operations.close(reader.state);
-}
-
-struct MissingResourceCase {
-    const char* name;
-    const ResourceTable* table;
-    uint32_t identifier;
-};
-
-class MissingResourceTest : public testing::TestWithParam<MissingResourceCase> {};
-
-TEST_P(MissingResourceTest, IsASourceOfNoBytes) {
-    ActiveReader reader = OpenResource(GetParam().table, GetParam().identifier);
-    uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-    EXPECT_EQ(reader.state.sourceSize, 0);
-    EXPECT_EQ(reader.Read(buffer, 4), 0u);
-    EXPECT_EQ(reader.Seek(10, SeekFromStart), 0);
-    EXPECT_EQ(buffer[0], 0xEE);
-    reader.operations.close(reader.state);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MissingResourceTest,
-                         testing::Values(MissingResourceCase{"UnknownIdentifier", &testTable, 998},
-                                         MissingResourceCase{"IdentifierOfAnotherType", &testTable,
-                                                             300},
-                                         MissingResourceCase{"NoTable", nullptr, 999}),
-                         [](const auto& info) { return info.param.name; });
 
 // Files.
 class FileReaderTest : public testing::Test {
