@@ -14,18 +14,9 @@
 
 #include "player/mixer/frame_kernels_avx512.h"
 
-// The compiler's own AVX-512 intrinsics start some results from deliberately undefined
-// vectors, which its uninitialized-use analysis reports inside the intrinsics' header.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 #include <cstdint>
+
+#include "player/mixer/avx512_intrinsics.h"
 
 #define QOR_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
 

@@ -2,16 +2,7 @@
 
 #include "player/output/sample_conversion_avx512.h"
 
-// The compiler's own AVX-512 intrinsics start some results from deliberately undefined
-// vectors, which its uninitialized-use analysis reports inside the intrinsics' header.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "player/mixer/avx512_intrinsics.h"
 
 #define QOR_AVX512 __attribute__((target("avx512f")))
 
