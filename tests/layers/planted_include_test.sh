@@ -28,7 +28,7 @@ planted=(
     "stream|platform/resources.h"
     "text|platform/canvas.h"
     "platform|viewer/viewer_window.h"
-    "viewer|tools/common/load_module.h"
+    "viewer|tools/common/song_loading.h"
     "utf|player/module/module.h"
     "utf|text/utf8.h"
     "tools/xmrender|player/sequencer/song_end.h"
