@@ -1,5 +1,5 @@
-// The output ring and the float mix area of one start: allocated zero-filled when a start
-// needs them, freed when the output closes.
+// The ring and the float mix area of one offline render on a Player record: allocated
+// zero-filled before it, freed after it.
 #pragma once
 
 #include <cstddef>
