@@ -6,17 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
 #include "tests/output/golden_song.h"
-#include "tests/support/module_fixture.h"
+#include "tests/support/handle_render.h"
 
 namespace qor {
 namespace {
 
-constexpr int GoldenBlocks = 200;  // 176,800 frames, 4.009 seconds
+constexpr size_t GoldenFrames = 200 * 884;  // 4.009 seconds
 
 // FNV-1a over the samples as little-endian bytes.
 uint64_t Checksum(const int16_t* samples, size_t count, uint64_t hash) {
@@ -31,21 +29,11 @@ uint64_t Checksum(const int16_t* samples, size_t count, uint64_t hash) {
 }
 
 TEST(GoldenRender, FourSecondsOfTheGoldenSongMatchTheStoredChecksum) {
-    ModulePtr module = LoadSong(golden::Song());
-    ASSERT_NE(module, nullptr);
-    auto player = std::make_unique<Player>();
-    ASSERT_TRUE(AllocateRing(*player) && AllocateMixArea(*player));
-    ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
-    uint64_t hash = 0xCBF29CE484222325ull;
+    const std::vector<int16_t> samples = RenderSong(golden::Song(), GoldenFrames);
+    ASSERT_EQ(samples.size(), 2 * GoldenFrames);
+    const uint64_t hash = Checksum(samples.data(), samples.size(), 0xCBF29CE484222325ull);
     int64_t sum = 0;
-    for (int block = 0; block < GoldenBlocks; ++block) {
-        const int16_t* samples = player->ring + player->writeBlock * BlockFloats;
-        RenderBlock(*player);
-        hash = Checksum(samples, BlockFloats, hash);
-        for (int i = 0; i < BlockFloats; ++i) sum += samples[i] < 0 ? -samples[i] : samples[i];
-    }
-    FreeOutputBuffers(*player);
+    for (int16_t sample : samples) sum += sample < 0 ? -sample : sample;
     EXPECT_GT(sum, 0);
     EXPECT_EQ(hash, 0x6FDB654E117C628Cull);
 }

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "player/module/module_file.h"
 #include "tests/real_songs/render_list.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/run_program.h"
@@ -47,11 +46,11 @@ std::string SongName(const testing::TestParamInfo<StoredRender>& info) {
 }
 
 std::string DescribeFrame(const SongRender& render, size_t frame) {
-    const PlayPosition position = render.blockPositions[frame / BlockFrames];
+    const qorxm_position& position = render.callPositions[frame / DigestCallFrames];
     std::ostringstream text;
     text << "frame " << frame << " (" << static_cast<double>(frame) / DigestSecondFrames
-         << " s; its block starts at order position " << position.orderPosition << ", row "
-         << position.row << ")";
+         << " s; its call starts at order position " << position.order << ", row " << position.row
+         << ")";
     return text.str();
 }
 
@@ -111,9 +110,9 @@ TEST_P(RealSongRender, FirstThirtySecondsMatchTheStoredDigests) {
     const StoredRender& stored = GetParam();
     if (!std::filesystem::exists(stored.path)) GTEST_SKIP() << stored.path << " is not installed";
     std::string error;
-    ModulePtr module = LoadModuleFile(stored.path, error);
-    ASSERT_NE(module, nullptr) << stored.path << ": " << error;
-    const SongRender render = RenderFromStart(*module, DigestFrames);
+    SongRender render;
+    ASSERT_TRUE(RenderFromStart(stored.path, DigestFrames, render, error))
+        << stored.path << ": " << error;
     ASSERT_EQ(render.samples.size(), size_t{DigestFrames} * 2);
     const RenderDigest digest = DigestRender(render.samples);
     if (digest.whole != stored.digest.whole)

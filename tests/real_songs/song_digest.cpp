@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
-
 namespace qor {
 
 namespace {
 
-struct PlayerReleaser {
-    void operator()(Player* player) const {
-        FreeOutputBuffers(*player);
-        delete player;
-    }
+struct HandleFree {
+    void operator()(qorxm_player* player) const { qorxm_free(player); }
 };
 
 std::string Sha256Hex(const std::vector<uint8_t>& bytes, size_t begin, size_t end) {
@@ -34,22 +28,29 @@ std::string Sha256Hex(const std::vector<uint8_t>& bytes, size_t begin, size_t en
 
 }  // namespace
 
-SongRender RenderFromStart(Module& module, uint32_t frames) {
-    SongRender render;
-    std::unique_ptr<Player, PlayerReleaser> player(new Player{});
-    if (!AllocateRing(*player) || !AllocateMixArea(*player)) return render;
-    ResetPlaybackState(module, player->sequencer);
-    player->renderModule = &module;
-    render.samples.reserve(static_cast<size_t>(frames) * 2);
-    for (uint32_t done = 0; done < frames; done += BlockFrames) {
-        const int32_t block = player->writeBlock;
-        render.blockPositions.push_back(NextFramePosition(module));
-        RenderBlock(*player);
-        const int16_t* samples = player->ring + static_cast<size_t>(block) * BlockFloats;
-        const uint32_t count = std::min<uint32_t>(BlockFrames, frames - done) * 2;
-        render.samples.insert(render.samples.end(), samples, samples + count);
+bool RenderFromStart(const std::string& path, uint32_t frames, SongRender& render,
+                     std::string& error) {
+    qorxm_player* loaded = nullptr;
+    qorxm_error reason{};
+    if (qorxm_load_file(path.c_str(), 0, &loaded, &reason) != QORXM_OK) {
+        error = reason.message;
+        return false;
     }
-    return render;
+    const std::unique_ptr<qorxm_player, HandleFree> player(loaded);
+    render.samples.assign(static_cast<size_t>(frames) * 2, 0);
+    uint32_t done = 0;
+    while (done < frames) {
+        qorxm_position position{};
+        qorxm_get_position(player.get(), &position);
+        render.callPositions.push_back(position);
+        const uint32_t wanted = std::min(DigestCallFrames, frames - done);
+        const size_t got =
+            qorxm_render(player.get(), render.samples.data() + 2 * size_t{done}, wanted);
+        done += static_cast<uint32_t>(got);
+        if (got < wanted) break;
+    }
+    render.samples.resize(2 * size_t{done});
+    return true;
 }
 
 RenderDigest DigestRender(const std::vector<int16_t>& samples) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "player/module/module_file.h"
 #include "tests/real_songs/render_list.h"
 
 namespace {
@@ -16,13 +15,13 @@ namespace {
 // Renders the song into entry's digest; false with a message when it does not load.
 bool Digest(qor::StoredRender& entry) {
     std::string error;
-    const qor::ModulePtr module = qor::LoadModuleFile(entry.path, error);
-    if (module == nullptr) {
+    qor::SongRender render;
+    if (!qor::RenderFromStart(entry.path, qor::DigestFrames, render, error)) {
         std::fprintf(stderr, "write-real-song-renders: %s: %s\n", entry.path.c_str(),
                      error.c_str());
         return false;
     }
-    entry.digest = qor::DigestRender(qor::RenderFromStart(*module, qor::DigestFrames).samples);
+    entry.digest = qor::DigestRender(render.samples);
     return true;
 }
 

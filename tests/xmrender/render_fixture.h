@@ -1,4 +1,4 @@
-// The song the xmrender tests render, and the player's own rendering of it to compare with.
+// The song the xmrender tests render, and the WAV readers and song folders they check it with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
-#include "tests/support/module_fixture.h"
 #include "tests/support/saw_instrument.h"
 #include "tests/support/test_folder.h"
 #include "tools/xmwriter/xm_writer.h"
@@ -33,25 +29,6 @@ inline XmSong SawSong() {
     song.patterns.push_back(pattern);
     song.instruments.push_back(LoopedSawInstrument());
     return song;
-}
-
-// The first frames of the song from RenderBlock, as PlayModule's pre-fill renders them.
-inline std::vector<int16_t> RenderInProcess(const XmSong& song, size_t frames) {
-    ModulePtr module = LoadSong(song);
-    auto player = std::make_unique<Player>();
-    EXPECT_TRUE(AllocateRing(*player) && AllocateMixArea(*player));
-    ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
-    std::vector<int16_t> samples;
-    while (samples.size() < 2 * frames) {
-        RenderBlock(*player);
-        const int block = player->writeBlock == 0 ? RingBlocks - 1 : player->writeBlock - 1;
-        const int16_t* start = player->ring + block * BlockFloats;
-        samples.insert(samples.end(), start, start + BlockFloats);
-    }
-    samples.resize(2 * frames);
-    FreeOutputBuffers(*player);
-    return samples;
 }
 
 inline uint32_t Le32(const std::string& bytes, size_t at) {

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
-#include "tests/support/module_fixture.h"
+#include "tests/support/handle_render.h"
 #include "tests/support/run_xmrender.h"
 #include "tests/support/saw_instrument.h"
 #include "tests/support/test_folder.h"
@@ -64,7 +62,7 @@ TEST_P(RenderWavLength, WritesExactlyTheFramesAskedForAsThePlayerRendersThem) {
     const std::string wav = ReadText(out);
     ASSERT_EQ(wav.size(), 44 + 4 * GetParam().frames);
     const std::vector<int16_t> samples = SamplesOf(wav);
-    EXPECT_TRUE(samples == RenderInProcess(SawSong(), GetParam().frames));
+    EXPECT_TRUE(samples == RenderSong(SawSong(), GetParam().frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(
