@@ -21,11 +21,10 @@ uint32_t PlayModule(uintptr_t source, uintptr_t parameter, uint32_t flags) {
 bool PlayMusicFile(const char* path, std::string& reason) {
     qorxm_player* song = nullptr;
     qorxm_error error{};
-    if (qorxm_load_file(path, 0, &song, &error) != QORXM_OK) {
-        // The message names the file first; the caller names it itself.
+    // The reason alone: the caller names the file itself, and the whole reason fits however
+    // long the path is.
+    if (qorxm_load_file(path, QORXM_LOAD_REASON_ONLY, &song, &error) != QORXM_OK) {
         reason = error.message;
-        const std::string named = std::string(path) + ": ";
-        if (reason.compare(0, named.size(), named) == 0) reason.erase(0, named.size());
         return false;
     }
     stream::PlaySong(ProgramPlayer(), stream::SongHandle(song));

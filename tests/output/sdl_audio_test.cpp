@@ -1,4 +1,4 @@
-// The SDL audio device and the process-wide player on SDL's dummy and disk drivers.
+// The SDL audio device and the program's stream player on SDL's dummy and disk drivers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/looping_reader.h"
 #include "platform/program_player.h"
 #include "platform/sdl_audio_device.h"
+#include "qorxm.h"
 #include "stream/heard_status.h"
 #include "tests/output/playback_fixture.h"
 #include "tests/output/scoped_environment.h"
@@ -176,6 +179,36 @@ TEST(SdlPlayback, PlayModuleWithoutAnAudioDeviceFailsAndHoldsNothing) {
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     EXPECT_EQ(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
     EXPECT_EQ(PlayModule(0, 0, 0), 0u);
+}
+
+// A music file that does not load gives the reason alone, whole at a path longer than a
+// library message holds, and what plays goes on.
+TEST(SdlPlayback, AMusicFileThatDoesNotLoadGivesItsWholeReasonAndWhatPlaysGoesOn) {
+    const std::filesystem::path folder = FreshTestFolder("qor-music-file");
+    const std::filesystem::path deep = folder / std::string(120, 'd') / std::string(120, 'e');
+    std::filesystem::create_directories(deep);
+    XmSong noTempo = ToneSong();
+    noTempo.bpm = 0;
+    const std::string damaged =
+        WriteBytes(deep / (std::string(100, 'f') + ".xm"), WriteXm(noTempo));
+    ASSERT_GT(damaged.size(), size_t{QORXM_MESSAGE_SIZE});
+    const std::vector<uint8_t> song = WriteXm(ToneSong());
+    ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {damaged, "the default BPM is 0 or negative"},
+        {(deep / "missing.xm").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::string reason;
+        EXPECT_FALSE(PlayMusicFile(c.path.c_str(), reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+    EXPECT_EQ(PlayModule(0, 0, 0), 1u) << "what played was stopped";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SdlPlayback, DiskDriverCapturesExactlyTheOfflineRender) {
