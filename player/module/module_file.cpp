@@ -5,12 +5,13 @@
 #include "player/module/readable_file.h"
 
 namespace qor {
+namespace {
 
-ModulePtr LoadModuleThrough(const SourceReader& operations, intptr_t handle, uintptr_t source,
-                            std::string& error, LoadReport& report) {
-    ActiveReader reader{operations, {}};
-    reader.state.sourceHandle = handle;
-    reader.operations.open(reader.state, source);
+// Opens the file reader on the path, loads and closes it. On failure returns null and sets
+// error to the loader's reason; report receives what the loader found.
+ModulePtr LoadThroughFileReader(const std::string& path, std::string& error, LoadReport& report) {
+    ActiveReader reader{FileReader, {}};
+    reader.operations.open(reader.state, reinterpret_cast<uintptr_t>(path.c_str()));
     ModulePtr module(new Module{});
     bool loaded = LoadModuleWithReport(*module, reader, report);
     reader.operations.close(reader.state);
@@ -19,13 +20,14 @@ ModulePtr LoadModuleThrough(const SourceReader& operations, intptr_t handle, uin
     return nullptr;
 }
 
+}  // namespace
+
 ModulePtr LoadModuleFile(const std::string& path, std::string& error, LoadReport* report) {
     LoadReport ignored;
     LoadReport& filled = report != nullptr ? *report : ignored;
     error = CheckReadableFile(path);
     if (!error.empty()) return nullptr;
-    return LoadModuleThrough(FileReader, 0, reinterpret_cast<uintptr_t>(path.c_str()), error,
-                             filled);
+    return LoadThroughFileReader(path, error, filled);
 }
 
 }  // namespace qor

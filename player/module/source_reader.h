@@ -1,5 +1,6 @@
-// Byte sources a module is loaded from: an embedded resource, a block of memory or a file.
-// Each reader is a table of four operations over the shared reader state.
+// Byte sources a module is loaded from: a block of memory (the program's embedded resources
+// are loaded as one) or a file. Each reader is a table of four operations over the shared
+// reader state.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace qor {
 constexpr int32_t SeekFromStart = 0;
 constexpr int32_t SeekFromCurrent = 1;
 
-// One source at a time. For the in-memory readers sourcePosition stays within
+// One source at a time. For the memory reader sourcePosition stays within
 // 0..sourceSize; the file reader's sourceSize is the file's size at open, its sourceData a
 // window of windowSize bytes of the file from windowStart on, and its position may stand
 // past the end.
@@ -17,8 +18,7 @@ struct ReaderState {
     int32_t sourceSize;
     int32_t sourcePosition;
     const uint8_t* sourceData;
-    intptr_t sourceHandle;  // resource: the ResourceTable, after open the entry found;
-                            // file: the descriptor, -1 when the file was refused
+    intptr_t sourceHandle;  // file: the descriptor, -1 when the file was refused
     int32_t windowStart = 0;
     int32_t windowSize = 0;
 };
