@@ -9,6 +9,7 @@
 
 #include "qorxm.h"
 #include "stream/audio_device.h"
+#include "stream/song_handle.h"
 
 namespace qor::stream {
 
@@ -22,12 +23,6 @@ constexpr uint32_t RingBytes = RingFrames * 4;
 
 // The tag noted for frames after the last song of a list has ended: nothing plays.
 constexpr uint32_t NoSongTag = 0xFFFFFFFF;
-
-struct HandleDeleter {
-    void operator()(qorxm_player* handle) const { qorxm_free(handle); }
-};
-// A library handle owned.
-using SongHandle = std::unique_ptr<qorxm_player, HandleDeleter>;
 
 // What a status display needs to know of a ring block, noted when the block is rendered: the
 // position at its first frame, the song (by the tag its starter gave) and how far into it,

@@ -2,18 +2,16 @@
 // from a resource of the tool's own executable, with the reason when it is refused.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "qorxm.h"
+#include "stream/song_handle.h"
 #include "tools/common/module_origin.h"
 
 namespace qor {
 
-struct PlayerFree {
-    void operator()(qorxm_player* player) const { qorxm_free(player); }
-};
-using PlayerPtr = std::unique_ptr<qorxm_player, PlayerFree>;
+// The stream layer's owner of a handle, so that a song loaded here can be played on it.
+using PlayerPtr = stream::SongHandle;
 
 // The handle, loaded with the library's load flags; null with error set to the reason alone
 // (the caller names the origin).

@@ -100,7 +100,7 @@ bool ListPlayer::TryLoad(int index, Loaded& loaded) {
     }
     qorxm_set_muted_channels(handle.get(), mutedChannels_);
     loaded.index = index;
-    loaded.module = stream::SongHandle(handle.release());
+    loaded.module = std::move(handle);
     return true;
 }
 
