@@ -13,6 +13,7 @@
 #include "player/output/output_buffers.h"
 #include "player/output/player_state.h"
 #include "player/output/render_block.h"
+#include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"
 #include "tools/xmwriter/xm_writer.h"
@@ -131,17 +132,12 @@ private:
 };
 
 TEST(DamagedModuleRender, TheUndamagedSongSoundsOnSeveralVoices) {
-    ModulePtr module = LoadSong(LivelySong());
-    ASSERT_NE(module, nullptr);
-    Player player;
-    ASSERT_TRUE(AllocateRing(player));
-    ASSERT_TRUE(AllocateMixArea(player));
-    ResetPlaybackState(*module, player.sequencer);
-    player.renderModule = module.get();
-    RenderBlock(player);
+    RenderingPlayer rendering(LivelySong());
+    ASSERT_NE(rendering.module, nullptr);
+    RenderBlock(*rendering.player);
     int sounding = 0;
-    for (const Voice& voice : player.sequencer.voices) sounding += voice.sample != nullptr;
-    FreeOutputBuffers(player);
+    for (const Voice& voice : rendering.player->sequencer.voices)
+        sounding += voice.sample != nullptr;
     EXPECT_GE(sounding, 3) << "the damaged variants must start from a song that plays";
 }
 
