@@ -12,8 +12,7 @@
 
 #include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
+#include "player/ring_render/ring_renderer.h"
 #include "qorxm.h"
 
 namespace {
@@ -36,18 +35,16 @@ void BM_RingBlocks(benchmark::State& state) {
         state.SkipWithError("the module does not load");
         return;
     }
-    auto player = std::make_unique<qor::Player>();
-    if (!qor::AllocateRing(*player) || !qor::AllocateMixArea(*player)) return;
-    qor::ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
+    qor::RingRenderer renderer;
+    if (!renderer.Ready()) return;
+    renderer.Start(*module);
     for (auto _ : state) {
         for (int i = 0; i < BlocksPerIteration; ++i) {
-            qor::RenderBlock(*player);
-            if (player->writeBlock == 0) benchmark::DoNotOptimize(player->ring[0]);
+            const int block = renderer.RenderNext();
+            if (block == 0) benchmark::DoNotOptimize(renderer.Samples(0)[0]);
         }
     }
     state.SetItemsProcessed(state.iterations() * BlocksPerIteration * qor::BlockFrames);
-    qor::FreeOutputBuffers(*player);
 }
 
 void BM_PublicRender(benchmark::State& state) {

@@ -15,8 +15,8 @@
 #include "fuzz/load_bytes.h"
 #include "player/mixer/frame_kernels_portable.h"
 #include "player/mixer/mixer.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
+#include "player/output/sample_conversion.h"
+#include "player/sequencer/channel_state.h"
 #include "player/sequencer/tick_driver.h"
 
 namespace {

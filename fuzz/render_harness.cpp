@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "fuzz/load_bytes.h"
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
 
 namespace qor::fuzz {
 
@@ -62,15 +60,11 @@ void CheckVoices(const SequencerState& state, const std::vector<const Sample*>& 
 }  // namespace
 
 RenderHarness::RenderHarness() {
-    if (!AllocateRing(player_) || !AllocateMixArea(player_)) std::abort();
+    if (!renderer_.Ready()) std::abort();
     if (const char* blocks = std::getenv("QOR_FUZZ_RENDER_BLOCKS")) {
         blocks_ = std::atoi(blocks);
         if (blocks_ <= 0) blocks_ = DefaultRenderedBlocks;
     }
-}
-
-RenderHarness::~RenderHarness() {
-    FreeOutputBuffers(player_);
 }
 
 bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size) {
@@ -81,17 +75,13 @@ bool RenderHarness::LoadAndRender(const uint8_t* data, size_t size) {
 }
 
 void RenderHarness::Render(Module& module) {
-    ResetPlaybackState(module, player_.sequencer);
-    player_.renderModule = &module;
-    player_.writeBlock = 0;
+    renderer_.Start(module);
     const std::vector<const Sample*> samples = SamplesOf(module);
     for (int i = 0; i < blocks_; ++i) {
-        const int block = player_.writeBlock;
-        RenderBlock(player_);
-        CheckBlockFinite(player_.mixArea + static_cast<size_t>(block) * BlockFloats, block);
-        CheckVoices(player_.sequencer, samples);
+        const int block = renderer_.RenderNext();
+        CheckBlockFinite(renderer_.Floats(block), block);
+        CheckVoices(renderer_.State().sequencer, samples);
     }
-    player_.renderModule = nullptr;
 }
 
 }  // namespace qor::fuzz

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "player/module/source_reader.h"
-#include "player/output/player_state.h"
+#include "player/ring_render/ring_renderer.h"
 
 namespace qor::fuzz {
 
@@ -17,9 +17,6 @@ constexpr int DefaultRenderedBlocks = 150;
 class RenderHarness {
 public:
     RenderHarness();
-    ~RenderHarness();
-    RenderHarness(const RenderHarness&) = delete;
-    RenderHarness& operator=(const RenderHarness&) = delete;
 
     // Loads the bytes; when they load, renders the blocks from the song's start. The module
     // is released either way. True when the bytes loaded.
@@ -29,7 +26,7 @@ private:
     void Render(Module& module);
 
     ActiveReader reader_{};
-    Player player_;
+    RingRenderer renderer_;
     int blocks_ = DefaultRenderedBlocks;
 };
 

@@ -7,7 +7,7 @@
 
 #include "player/mixer/mixer.h"
 #include "player/output/play_position.h"
-#include "player/output/render_block.h"
+#include "player/output/sample_conversion.h"
 #include "player/sequencer/tick_driver.h"
 #include "qorxm/player_handle.h"
 

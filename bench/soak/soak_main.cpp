@@ -20,8 +20,7 @@
 #include "bench/soak/soak_song.h"
 #include "player/module/memory_reader.h"
 #include "player/module/xm_loader.h"
-#include "player/output/output_buffers.h"
-#include "player/output/render_block.h"
+#include "player/ring_render/ring_renderer.h"
 
 namespace {
 
@@ -111,16 +110,12 @@ int SoundingVoices(const qor::Player& player) {
     return sounding;
 }
 
-SliceFigures RenderSlice(qor::Player& player, long blocks) {
+SliceFigures RenderSlice(qor::RingRenderer& renderer, long blocks) {
     SliceFigures figures;
     const double start = CpuSeconds();
-    for (long i = 0; i < blocks; ++i) {
-        const int block = player.writeBlock;
-        qor::RenderBlock(player);
-        ExamineBlock(player.mixArea + static_cast<size_t>(block) * qor::BlockFloats, figures);
-    }
+    for (long i = 0; i < blocks; ++i) ExamineBlock(renderer.Floats(renderer.RenderNext()), figures);
     figures.cpuSeconds = CpuSeconds() - start;
-    figures.soundingVoices = SoundingVoices(player);
+    figures.soundingVoices = SoundingVoices(renderer.State());
     figures.residentKb = ResidentKb();
     figures.peakKb = PeakResidentKb();
     return figures;
@@ -168,15 +163,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<uint8_t> bytes = qor::WriteXm(qor::soak::SoakSong());
-    qor::Player player;
-    if (!qor::AllocateRing(player) || !qor::AllocateMixArea(player)) {
+    qor::RingRenderer renderer;
+    if (!renderer.Ready()) {
         std::fputs("soak: out of memory\n", stderr);
         return 1;
     }
     const qor::ModulePtr module = LoadSoakModule(bytes);
     if (module == nullptr) return 1;
-    qor::ResetPlaybackState(*module, player.sequencer);
-    player.renderModule = module.get();
+    renderer.Start(*module);
 
     const double sliceFrames = settings.sliceMinutes * 60.0 * FramesPerSecond;
     const long sliceBlocks = std::max(1L, std::lround(sliceFrames / qor::BlockFrames));
@@ -188,7 +182,7 @@ int main(int argc, char** argv) {
         "slice  music-end  cpu-s  x-realtime  loudest  voices  subnormal  rss-KB  peak-KB\n");
     std::vector<SliceFigures> slices;
     for (long s = 0; s < sliceCount; ++s) {
-        slices.push_back(RenderSlice(player, sliceBlocks));
+        slices.push_back(RenderSlice(renderer, sliceBlocks));
         const SliceFigures& f = slices.back();
         std::printf("%5ld  %7.1fmin  %5.2f  %10.1f  %7.0f  %6d  %9ld  %6ld  %7ld\n", s + 1,
                     static_cast<double>(s + 1) * sliceSeconds / 60.0, f.cpuSeconds,
@@ -196,7 +190,5 @@ int main(int argc, char** argv) {
                     f.subnormals, f.residentKb, f.peakKb);
         std::fflush(stdout);
     }
-    const int status = Verdict(slices);
-    qor::FreeOutputBuffers(player);
-    return status;
+    return Verdict(slices);
 }

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 
 # folder of the planted file | the include it plants
 planted=(
-    "player/module|player/output/player_state.h"
+    "player/module|player/ring_render/player_state.h"
     "player/module|player/sequencer/channel_state.h"
     "player/module|platform/resources.h"
     "player/mixer|player/sequencer/pitch.h"
@@ -20,10 +20,13 @@ planted=(
     "player/output|stream/audio_device.h"
     "player/output|platform/sdl_audio_device.h"
     "player/output|qorxm.h"
+    "player/output|player/ring_render/render_block.h"
+    "player/ring_render|qorxm.h"
+    "qorxm|player/ring_render/ring_renderer.h"
     "qorxm|platform/resources.h"
     "qorxm|stream/stream_player.h"
     "stream|player/module/module.h"
-    "stream|player/output/render_block.h"
+    "stream|player/ring_render/render_block.h"
     "stream|qorxm/player_handle.h"
     "stream|platform/resources.h"
     "text|platform/canvas.h"
@@ -57,7 +60,7 @@ done
 tree="$work/tree"
 rm -rf "$tree"
 mkdir -p "$tree/player/output" "$tree/player/module" "$tree/viewer" "$tree/tools/xmrender" \
-    "$tree/stream"
+    "$tree/stream" "$tree/player/ring_render"
 printf '#include "player/sequencer/tick_driver.h"\n#include "player/module/module.h"\n' \
     >"$tree/player/output/fine.cpp"
 printf '#include "platform/canvas.h"\n#include "text/cp437.h"\n#include "qorxm.h"\n' \
@@ -66,5 +69,7 @@ printf '#include "utf/wide_text.h"\n' >"$tree/player/module/fine.cpp"
 printf '#include "qorxm.h"\n#include "tools/common/song_loading.h"\n#include "stream/song_list.h"\n' \
     >"$tree/tools/xmrender/fine.cpp"
 printf '#include "qorxm.h"\n#include "stream/audio_device.h"\n' >"$tree/stream/fine.cpp"
+printf '#include "player/output/sample_conversion.h"\n#include "player/sequencer/tick_driver.h"\n' \
+    >"$tree/player/ring_render/fine.cpp"
 "$check" "$tree" >/dev/null || { echo "downward includes refused"; exit 1; }
 echo "layer check ok"

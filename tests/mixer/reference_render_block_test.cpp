@@ -11,9 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
+#include "player/output/sample_conversion.h"
+#include "player/ring_render/output_buffers.h"
+#include "player/ring_render/player_state.h"
+#include "player/ring_render/render_block.h"
 #include "player/sequencer/tick_driver.h"
 #include "tests/mixer/reference_mixer.h"
 #include "tests/support/module_fixture.h"

@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
+#include "player/ring_render/render_block.h"
+#include "player/ring_render/ring_renderer.h"
 #include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"
@@ -96,11 +94,7 @@ std::string VoiceFault(const Voice& voice, const std::vector<const Sample*>& sam
 
 class DamagedModuleRenderer {
 public:
-    DamagedModuleRenderer() {
-        EXPECT_TRUE(AllocateRing(*player_));
-        EXPECT_TRUE(AllocateMixArea(*player_));
-    }
-    ~DamagedModuleRenderer() { FreeOutputBuffers(*player_); }
+    DamagedModuleRenderer() { EXPECT_TRUE(renderer_.Ready()); }
 
     // Empty when the bytes are refused or play safely, else the first fault seen.
     std::string Play(const std::vector<uint8_t>& bytes) {
@@ -110,25 +104,21 @@ public:
         for (int i = 0; i < module->instrumentCount; ++i)
             for (const Sample* sample : module->instruments[i].samples) samples.push_back(sample);
         std::sort(samples.begin(), samples.end());
-        ResetPlaybackState(*module, player_->sequencer);
-        player_->renderModule = module.get();
-        player_->writeBlock = 0;
+        renderer_.Start(*module);
         for (int b = 0; b < RenderedBlocks; ++b) {
-            RenderBlock(*player_);
-            const float* floats = player_->mixArea + static_cast<size_t>(b) * BlockFloats;
+            const float* floats = renderer_.Floats(renderer_.RenderNext());
             for (int i = 0; i < BlockFloats; ++i)
                 if (!std::isfinite(floats[i])) return "block " + std::to_string(b) + " not finite";
-            for (const Voice& voice : player_->sequencer.voices) {
+            for (const Voice& voice : renderer_.State().sequencer.voices) {
                 std::string fault = VoiceFault(voice, samples);
                 if (!fault.empty()) return "block " + std::to_string(b) + ": " + fault;
             }
         }
-        player_->renderModule = nullptr;
         return {};
     }
 
 private:
-    std::unique_ptr<Player> player_ = std::make_unique<Player>();
+    RingRenderer renderer_;
 };
 
 TEST(DamagedModuleRender, TheUndamagedSongSoundsOnSeveralVoices) {

@@ -1,6 +1,6 @@
 // RenderBlock: the tick layout across blocks, the tick length read after the tick runs,
 // the conversion to 16 bits, and the ring block it writes.
-#include "player/output/render_block.h"
+#include "player/ring_render/render_block.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "player/mixer/frame_kernels.h"
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
+#include "player/output/sample_conversion.h"
 #include "player/output/sample_conversion_avx512.h"
+#include "player/ring_render/output_buffers.h"
+#include "player/ring_render/player_state.h"
 #include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
 #include "tests/support/one_sample_instrument.h"

@@ -1,16 +1,14 @@
-// A player rendering a writer-built song block by block through RenderBlock, with its ring
-// and mix area allocated and freed with it.
+// A writer-built song rendered block by block through RenderBlock, on the block path's one
+// set-up (RingRenderer).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "player/output/output_buffers.h"
-#include "player/output/player_state.h"
-#include "player/output/render_block.h"
+#include "player/ring_render/player_state.h"
+#include "player/ring_render/ring_renderer.h"
 #include "tests/support/module_fixture.h"
 #include "tools/xmwriter/xm_writer.h"
 
@@ -18,32 +16,27 @@ namespace qor {
 
 struct RenderingPlayer {
     ModulePtr module;
-    std::unique_ptr<Player> player = std::make_unique<Player>();
+    RingRenderer renderer;
+    Player* player = &renderer.State();
 
     explicit RenderingPlayer(const XmSong& song) : RenderingPlayer(WriteXm(song)) {}
     explicit RenderingPlayer(const std::vector<uint8_t>& bytes) : module(LoadFixture(bytes)) {
+        EXPECT_TRUE(renderer.Ready());
         if (module == nullptr) {
             ADD_FAILURE() << "the fixture does not load";
             return;
         }
-        EXPECT_TRUE(AllocateRing(*player));
-        EXPECT_TRUE(AllocateMixArea(*player));
-        ResetPlaybackState(*module, player->sequencer);
-        player->renderModule = module.get();
+        renderer.Start(*module);
     }
-    ~RenderingPlayer() { FreeOutputBuffers(*player); }
-    RenderingPlayer(const RenderingPlayer&) = delete;
-    RenderingPlayer& operator=(const RenderingPlayer&) = delete;
 
     // Ring block `block` as the last render left it.
-    const int16_t* Block(int block) const { return player->ring + block * BlockFloats; }
+    const int16_t* Block(int block) const { return renderer.Samples(block); }
 
     // Renders `count` blocks and gives them one after the other.
     std::vector<int16_t> Blocks(int count) {
         std::vector<int16_t> samples;
         for (int i = 0; i < count; ++i) {
-            const int block = player->writeBlock;
-            RenderBlock(*player);
+            const int block = renderer.RenderNext();
             samples.insert(samples.end(), Block(block), Block(block) + BlockFloats);
         }
         return samples;

@@ -1,10 +1,8 @@
-// One ring block: the tick sequencer and the mixer fill the block's floats, tick by tick,
-// and the floats become 16-bit samples.
-#include "player/output/render_block.h"
+// The conversion of the mixed floats to 16-bit samples, eight or sixteen at a time where the
+// processor has the instructions.
+#include "player/output/sample_conversion.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,36 +10,9 @@
 
 #include "player/mixer/frame_kernels.h"
 #include "player/mixer/frame_kernels_avx512.h"
-#include "player/mixer/mixer.h"
 #include "player/output/sample_conversion_avx512.h"
-#include "player/sequencer/tick_driver.h"
 
 namespace qor {
-
-namespace {
-
-// Mixes the block's frames; a tick that runs out is followed by the next one, whose length
-// is read after AdvanceTick has processed it, so that a tempo change lasts from its own tick.
-// Every tick started is shown to the song-end detector when there is one.
-void MixBlock(Player& player, float* block) {
-    Module& module = *player.renderModule;
-    uint32_t left = module.tickSamplesLeft;
-    uint32_t done = 0;
-    while (done < BlockFrames) {
-        if (left == 0) {
-            left = StartTick(module, player.sequencer);
-            if (player.songEnd != nullptr) player.songEnd->OnTick(module, left);
-        }
-        const uint32_t chunk = std::min<uint32_t>(left, BlockFrames - done);
-        MixDrivenVoices(player.sequencer.voices, DrivenVoices(player.sequencer), block + 2 * done,
-                        chunk);
-        done += chunk;
-        left -= chunk;
-    }
-    module.tickSamplesLeft = left;
-}
-
-}  // namespace
 
 // A NaN (which mixing never produces) gives -32768, as the four-at-a-time conversion does.
 int16_t ConvertSample(float value) {
@@ -79,15 +50,6 @@ void ConvertSamples(const float* floats, int16_t* samples, size_t count) {
 
 void ConvertBlock(const float* floats, int16_t* samples) {
     ConvertSamples(floats, samples, BlockFloats);
-}
-
-void RenderBlock(Player& player) {
-    const int32_t block = player.writeBlock;
-    float* floats = player.mixArea + static_cast<size_t>(block) * BlockFloats;
-    std::memset(floats, 0, BlockFloats * sizeof(float));
-    MixBlock(player, floats);
-    ConvertBlock(floats, player.ring + static_cast<size_t>(block) * BlockFloats);
-    player.writeBlock = block + 1 == RingBlocks ? 0 : block + 1;
 }
 
 }  // namespace qor

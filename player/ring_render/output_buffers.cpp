@@ -1,4 +1,4 @@
-#include "player/output/output_buffers.h"
+#include "player/ring_render/output_buffers.h"
 
 #include <cstdint>
 #include <new>

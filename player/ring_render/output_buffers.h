@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "player/output/player_state.h"
+#include "player/ring_render/player_state.h"
 
 namespace qor {
 

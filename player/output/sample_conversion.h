@@ -1,13 +1,12 @@
-// Renders ring block writeBlock: ticks and mixing into the float area, then 16-bit PCM.
+// The mixed floats become 16-bit samples: rounded half to even and saturated.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#include "player/output/player_state.h"
+#include "player/output/ring_format.h"
 
 namespace qor {
-
-void RenderBlock(Player& player);
 
 // Rounds half to even and saturates to -32768..32767.
 int16_t ConvertSample(float value);
