@@ -42,7 +42,10 @@ uint32_t StartSong(StreamPlayer& player, SongHandle song) {
         FreeModule(player);
         return 0;
     }
-    return StartOutput(player) ? 1 : 0;
+    if (StartOutput(player)) return 1;
+    // Without its streaming thread the device would loop the first blocks for ever.
+    FreeModule(player);
+    return 0;
 }
 
 }  // namespace

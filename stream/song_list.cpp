@@ -58,7 +58,10 @@ SongStart StartSongs(StreamPlayer& player, SongRequest song, uint64_t startBlock
         return failure;
     }
     if (next.song != nullptr) QueueSong(player, std::move(next));
-    return StartOutput(player) ? SongStart::Playing : SongStart::Failed;
+    if (StartOutput(player)) return SongStart::Playing;
+    // Without its streaming thread the device would loop the first blocks for ever.
+    FreeModule(player);
+    return SongStart::Failed;
 }
 
 bool QueueSong(StreamPlayer& player, SongRequest next) {

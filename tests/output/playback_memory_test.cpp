@@ -171,25 +171,25 @@ private:
     pthread_attr_t saved_;
 };
 
-TEST_F(PlaybackTest, WithoutAStreamingThreadThePreFilledRingPlaysOnUntilTheNextCall) {
+// A start whose streaming thread cannot be created fails and leaves nothing playing: the
+// device, started on the pre-filled ring, is stopped and closed again and the song released,
+// so that it does not loop the first two seconds until the next call.
+TEST_F(PlaybackTest, WithoutAStreamingThreadTheStartFailsAndStopsTheDevice) {
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     const OfflineRender expected = RenderOffline(song, RingBlocks);
     {
         NoThreads noThreads;
         EXPECT_EQ(StartMemory(song), 0u);
     }
-    EXPECT_EQ(device.Calls(), (Calls{DeviceCall::Open, DeviceCall::Play}));
+    EXPECT_EQ(device.Calls(),
+              (Calls{DeviceCall::Open, DeviceCall::Play, DeviceCall::Stop, DeviceCall::Close}));
     EXPECT_EQ(player.aliveCount.load(), 0);
-    EXPECT_TRUE(player.deviceOpen);
+    EXPECT_FALSE(player.deviceOpen);
+    EXPECT_EQ(player.current, nullptr);
     const std::vector<uint8_t> played = device.PlayedAtStart();
     ASSERT_EQ(played.size(), RingBytes);
     EXPECT_EQ(std::memcmp(played.data(), expected.samples.data(), RingBytes), 0);
-    device.MoveTo(10 * BlockBytes);
-    EXPECT_EQ(device.QueryCount(), 0u) << "something polls the device";
-
-    EXPECT_EQ(PlayModule(player, 0, 0, 0), 1u);
-    EXPECT_EQ(device.Calls(),
-              (Calls{DeviceCall::Open, DeviceCall::Play, DeviceCall::Stop, DeviceCall::Close}));
+    EXPECT_EQ(PlayModule(player, 0, 0, 0), 0u) << "a failed start left a song to release";
 }
 
 // Counts the allocations of every other thread while it lives.
