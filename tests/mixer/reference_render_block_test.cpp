@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "player/output/sample_conversion.h"
-#include "player/ring_render/output_buffers.h"
-#include "player/ring_render/player_state.h"
-#include "player/ring_render/render_block.h"
+#include "player/ring_render/ring_renderer.h"
 #include "player/sequencer/tick_driver.h"
 #include "tests/mixer/reference_mixer.h"
 #include "tests/support/module_fixture.h"
@@ -212,32 +210,28 @@ TEST(RenderBlockAgainstTheReference, EveryBlockOfASongIsTheSameBitForBit) {
     const XmSong song = Song();
     ModulePtr module = LoadSong(song);
     ASSERT_NE(module, nullptr);
-    auto player = std::make_unique<Player>();
-    ASSERT_TRUE(AllocateRing(*player));
-    ASSERT_TRUE(AllocateMixArea(*player));
-    ResetPlaybackState(*module, player->sequencer);
-    player->renderModule = module.get();
+    RingRenderer renderer;
+    ASSERT_TRUE(renderer.Ready());
+    renderer.Start(*module);
     auto reference = std::make_unique<ReferenceRenderer>(song);
     std::vector<float> floats(BlockFloats);
     std::vector<int16_t> samples(BlockFloats);
     int sounding = 0;
     for (int block = 0; block < 500; ++block) {
-        const int ringBlock = player->writeBlock;
-        RenderBlock(*player);
+        const int ringBlock = renderer.RenderNext();
         reference->Render(floats.data(), samples.data());
-        const size_t offset = static_cast<size_t>(ringBlock) * BlockFloats;
-        ASSERT_EQ(std::memcmp(player->mixArea + offset, floats.data(), BlockFloats * sizeof(float)),
-                  0)
+        ASSERT_EQ(
+            std::memcmp(renderer.Floats(ringBlock), floats.data(), BlockFloats * sizeof(float)), 0)
             << "floats of block " << block;
-        ASSERT_EQ(std::memcmp(player->ring + offset, samples.data(), BlockFloats * sizeof(int16_t)),
-                  0)
+        ASSERT_EQ(
+            std::memcmp(renderer.Samples(ringBlock), samples.data(), BlockFloats * sizeof(int16_t)),
+            0)
             << "samples of block " << block;
         ASSERT_EQ(module->tickSamplesLeft, reference->module->tickSamplesLeft) << block;
         sounding += std::any_of(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
     }
     EXPECT_GT(sounding, 400);  // the song sounds through most blocks
     EXPECT_EQ(reference->notes.outsideReads, 0u);
-    FreeOutputBuffers(*player);
 }
 
 }  // namespace

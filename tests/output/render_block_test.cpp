@@ -14,7 +14,6 @@
 #include "player/mixer/frame_kernels.h"
 #include "player/output/sample_conversion.h"
 #include "player/output/sample_conversion_avx512.h"
-#include "player/ring_render/output_buffers.h"
 #include "player/ring_render/player_state.h"
 #include "tests/output/rendering_player.h"
 #include "tests/support/module_fixture.h"
