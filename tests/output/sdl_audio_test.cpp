@@ -192,6 +192,7 @@ TEST(SdlPlayback, AMusicFileThatDoesNotLoadGivesItsWholeReasonAndWhatPlaysGoesOn
     const std::string damaged =
         WriteBytes(deep / (std::string(100, 'f') + ".xm"), WriteXm(noTempo));
     ASSERT_GT(damaged.size(), size_t{QORXM_MESSAGE_SIZE});
+    ScopedEnvironment dummy{{"SDL_AUDIODRIVER", "dummy"}};
     const std::vector<uint8_t> song = WriteXm(ToneSong());
     ASSERT_NE(PlayModule(reinterpret_cast<uintptr_t>(song.data()), song.size(), SourceMemory), 0u);
     const struct {
