@@ -1,5 +1,6 @@
 #include "player/mixer/forward_loop_run.h"
 
+#include "player/mixer/loop_boundary.h"
 #include "player/mixer/voice_position.h"
 #include "player/mixer/voice_ramp.h"
 
@@ -46,9 +47,7 @@ inline uint64_t ChunkFrames(uint64_t distance, uint64_t step, uint32_t wanted, u
             return guess + 1;  // wanted + 1 when the guess was wanted: beyond reach
         }
     }
-    if (Wide{wanted} * step < distance) return uint64_t{wanted} + 1;
-    const uint64_t count = distance / step;
-    return count * step < distance ? count + 1 : count;
+    return StepsToCover(distance, step, wanted);
 }
 
 // The position after a chunk of frames frames from position: the lowest bit is cleared
@@ -59,8 +58,8 @@ uint64_t PositionAfter(const ForwardLoop& loop, uint64_t position, uint64_t fram
 
 // The wrap at the loop end, on the integer part as HandleBoundary makes it.
 uint64_t Wrapped(const ForwardLoop& loop, uint64_t position) {
-    uint32_t frame = static_cast<uint32_t>(position >> 32) - loop.loopLength;
-    if (frame >= loop.loopEnd) frame = loop.loopStart + (frame - loop.loopStart) % loop.loopLength;
+    const uint32_t frame = WrappedFrame(static_cast<uint32_t>(position >> 32), loop.loopStart,
+                                        loop.loopLength, loop.loopEnd);
     return uint64_t{frame} << 32 | static_cast<uint32_t>(position);
 }
 

@@ -13,15 +13,9 @@ int32_t SignedFrame(uint64_t position) {
     return static_cast<int32_t>(static_cast<uint32_t>(position >> 32));
 }
 
-// Subtracts the loop length once, and again while the position is at or past the loop
-// end (unsigned). The repeated subtraction lands at loopStart + (position - loopStart)
-// modulo the loop length, computed here in one step.
 void WrapForward(Voice& voice, const Sample& sample) {
-    const uint32_t loopEnd = LoopEndOf(sample);
-    uint32_t position = voice.position - sample.loopLength;
-    if (position >= loopEnd)
-        position = sample.loopStart + (position - sample.loopStart) % sample.loopLength;
-    voice.position = position;
+    voice.position =
+        WrappedFrame(voice.position, sample.loopStart, sample.loopLength, LoopEndOf(sample));
 }
 
 // Reflects the position at the loop end and at the loop start, in turn, until it lies
@@ -89,12 +83,7 @@ uint64_t FramesToBoundary(const Voice& voice, uint32_t wanted) {
     // A voice past its boundary is handled at once: mixing it on would read outside the
     // loop, and possibly outside the sample data.
     if (static_cast<int64_t>(distance) <= 0) return 0;
-    const uint64_t step = StepOf(voice);
-    // Beyond reach (the count exceeds wanted exactly when the distance exceeds wanted
-    // steps): no division needed. A voice that never moves never arrives.
-    if (static_cast<unsigned __int128>(wanted) * step < distance) return uint64_t{wanted} + 1;
-    const uint64_t count = distance / step;
-    return count * step < distance ? count + 1 : count;
+    return StepsToCover(distance, StepOf(voice), wanted);
 }
 
 bool HandleBoundary(Voice& voice) {

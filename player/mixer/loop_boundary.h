@@ -8,6 +8,24 @@
 
 namespace qor {
 
+// The smallest count of steps that covers distance when that is at most wanted, otherwise
+// wanted + 1 (a step of 0 never covers it). Inline: the forward-loop pass counts its chunks
+// with it too.
+inline uint64_t StepsToCover(uint64_t distance, uint64_t step, uint32_t wanted) {
+    if (static_cast<unsigned __int128>(wanted) * step < distance) return uint64_t{wanted} + 1;
+    const uint64_t count = distance / step;
+    return count * step < distance ? count + 1 : count;
+}
+
+// The frame a forward wrap at the loop end leaves: the loop length taken off once, and
+// again while the frame is at or past the loop end (unsigned), which lands at loopStart +
+// (frame - loopStart) modulo the loop length, computed in one step.
+inline uint32_t WrappedFrame(uint32_t frame, uint32_t loopStart, uint32_t loopLength,
+                             uint32_t loopEnd) {
+    const uint32_t once = frame - loopLength;
+    return once >= loopEnd ? loopStart + (once - loopStart) % loopLength : once;
+}
+
 // The smallest number of output frames after which the voice's position has reached or
 // passed its boundary (the loop end playing forwards, the loop start playing backwards)
 // when that is at most wanted, otherwise a number above wanted. 0 when the voice stands on
