@@ -1,24 +1,20 @@
 // What a handle tells about its module and its play: the song's facts (one pass measured on
 // the side), the texts of the file, and where play stands.
 #include <functional>
-#include <memory>
-#include <new>
 
 #include "qorxm/player_handle.h"
+#include "qorxm/side_play.h"
 
 namespace qor::api {
 namespace {
 
-// Passes at the handle's rate, played by the sequencer alone on a copy of the module's play
-// fields and a state of its own: the handle's play does not move. The copy shares the song
-// data, which playing only reads. False when there is no memory for the state.
+// Passes at the handle's rate, measured on the side: the handle's play does not move. False
+// when there is no memory for the side's state.
 bool MeasureOnTheSide(const qorxm_player& player, uint32_t passes, PassLength& length,
                       const std::function<bool()>& stopAsked = {}) {
-    const std::unique_ptr<SequencerState> state(new (std::nothrow) SequencerState{});
-    if (state == nullptr) return false;
-    Module side = *player.module;
-    side.outputRate = player.rate;
-    length = MeasurePasses(side, *state, passes, stopAsked);
+    SidePlay side(player);
+    if (!side.Ready()) return false;
+    length = MeasurePasses(side.module(), side.state(), passes, stopAsked);
     return true;
 }
 

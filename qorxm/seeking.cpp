@@ -3,31 +3,15 @@
 // order entry starts, and where the passes end, are found first on the side by the sequencer
 // alone, so that a refused seek leaves play where it was.
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "player/output/play_position.h"
 #include "qorxm/player_handle.h"
+#include "qorxm/side_play.h"
 
 namespace qor::api {
 namespace {
 
 constexpr uint64_t NotFound = UINT64_MAX;
-
-// Runs a copy of the module's play fields from the start with a state of its own.
-class SidePlay {
-public:
-    explicit SidePlay(const qorxm_player& player) : module_(*player.module) {
-        module_.outputRate = player.rate;
-    }
-    bool Ready() const { return state_ != nullptr; }
-    Module& module() { return module_; }
-    SequencerState& state() { return *state_; }
-
-private:
-    Module module_;
-    std::unique_ptr<SequencerState> state_{new (std::nothrow) SequencerState{}};
-};
 
 // The frame at which play from the start first enters the order entry, within the first
 // pass (and the measure's limit of song time); NotFound when it does not. Stepped row by
